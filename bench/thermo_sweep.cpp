@@ -6,9 +6,11 @@
 // the flash's H or S falls as T rises, the phases whose Cp is not positive, the latent heats (a pure
 // fluid's, at its vapour pressure) that are not positive below Tc and the one left at Tc, and the
 // largest apparent Cp (dH/dT over one step) above Tc and 100 bar, where one fluid should be
-// continuous. Then the single states that show the same faults: natural gas's PH round trips at 5 to
-// 80 bar, the CO2 throttle, methane's K under propane at 100 F against the published charts (the
-// fit of the physics tests), the hydrogen and natural-gas throttles and compressed supercritical CO2.
+// continuous, and the islands: stretches of two phases along an isobar after its first, where a
+// mixture's one dome crosses it once. Then the single states that show the same faults: natural
+// gas's PH round trips at 5 to 80 bar, the CO2 throttle, methane's K under propane at 100 F against
+// the published charts (the fit of the physics tests), the hydrogen and natural-gas throttles and
+// compressed supercritical CO2.
 //   build/bin/thermo-sweep            (a minute or two in a Release build)
 // Run it in two builds and compare the counts: a change to the equation of state or the liquid's
 // basis should lower them and raise none.
@@ -58,11 +60,13 @@ void Sweep(const Fluid& fluid, bool verbose) {
     const Components& cs = fluid.feed.cs;
     double tc = 0.0;
     for (size_t i = 0; i < cs.size(); ++i) tc += fluid.feed.z[i] * cs[i]->tc;
-    int states = 0, failed = 0, hFalls = 0, sFalls = 0, cp = 0, latent = 0;
+    int states = 0, failed = 0, hFalls = 0, sFalls = 0, cp = 0, latent = 0, islands = 0;
     double steepest = 0.0, steepT = 0.0, steepP = 0.0;
     for (double p : {1.0, 2.0, 5.0, 10.0, 20.0, 40.0, 60.0, 80.0, 100.0, 150.0, 200.0, 300.0}) {
         std::optional<flashing::State> last;
         double lastS = 0.0;
+        int splits = 0;   // the isobar's stretches of two phases: a mixture's dome crosses it once
+        bool split = false;
         for (int k = 30; k <= 300; ++k) {
             const double T = 0.01 * k * tc;
             const std::optional<flashing::State> s = flashing::FlashTP(fluid.feed, T - jqp::kCelsius, p);
@@ -74,6 +78,12 @@ void Sweep(const Fluid& fluid, bool verbose) {
                 continue;
             }
             const double S = EntropyOf(fluid.feed, *s);
+            const bool two = s->vf > 0 && s->vf < 1;
+            if (two && !split && ++splits > 1) {
+                ++islands;
+                if (verbose) std::printf("  another split from %.2f K at %g bar (VF %g)\n", T, p, s->vf);
+            }
+            split = two;
             if (!CpPositive(fluid.feed, *s)) {
                 ++cp;
                 if (verbose) std::printf("  Cp <= 0 at %.2f K, %g bar (VF %g)\n", T, p, s->vf);
@@ -102,8 +112,8 @@ void Sweep(const Fluid& fluid, bool verbose) {
         atTc = hvap(c.tc) / 1e6;
     }
     std::printf("%-22s H falls %3d  S falls %3d  Cp<=0 %3d  latent<=0 %2d  latent at Tc %8.4f MJ/kmol  "
-                "steepest dH/dT above Tc, 100 bar %7.3f MJ/kmol/K (%.1f K, %g bar)  failed %d of %d\n",
-                fluid.name.c_str(), hFalls, sFalls, cp, latent, atTc, steepest / 1e6, steepT, steepP, failed, states);
+                "steepest dH/dT above Tc, 100 bar %7.3f MJ/kmol/K (%.1f K, %g bar)  islands %3d  failed %d of %d\n",
+                fluid.name.c_str(), hFalls, sFalls, cp, latent, atTc, steepest / 1e6, steepT, steepP, islands, failed, states);
 }
 
 void Points() {
