@@ -255,6 +255,11 @@ const std::vector<State> kJoinedStates{{"light and heavy joining the cubic", 40.
 // heavy liquid's, hexane's faded by its own Tc.
 const Names kJoinedHeavy{"PROPANE", "HEXANE", "N-OCTANE"};
 const std::vector<State> kJoinedHeavyStates{{"a little light in two heavy", 133.0, 100.0, {0.04, 0.5, 0.46}, {0.1, 0.5, 0.4}}};
+// Ethane with octane, a fifth of ethane (Tm 516 K), where the gas has lowered both joins' starts
+// partway: its H and S joining the anchored cubic at -70 C and inside the share in T at 120 C.
+const Names kGas{"ETHANE", "N-OCTANE"};
+const std::vector<State> kGasStates{{"a gas and heavy joining the cubic", -70.0, 50.0, {0.2, 0.8}, {0.3, 0.7}},
+                                    {"a gas and heavy inside the share", 120.0, 100.0, {0.2, 0.8}, {0.25, 0.75}}};
 const std::vector<State> kAqueousStates{{"water-rich", 25.0, 1.0, {1 - 4.1e-4, 4.1e-4}, {2.7e-3, 1 - 2.7e-3}},
                                         {"benzene-rich", 80.0, 1.5, {2.7e-3, 1 - 2.7e-3}, {1 - 4.1e-4, 4.1e-4}}};
 
@@ -293,7 +298,7 @@ const std::vector<Mixtures> kFluids{{kOrganics, &kOrganicStates}, {kAir, &kAirSt
 const std::vector<Mixtures> kLiquids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates},   {kLight, &kLightStates},
                                      {kBrine, &kBrineStates},       {kAqueous, &kAqueousStates}, {kAlcohol, &kAlcoholStates},
                                      {kSolvents, &kSolventStates}, {kHeavy, &kHeavyStates},     {kJoined, &kJoinedStates},
-                                     {kJoinedHeavy, &kJoinedHeavyStates}};
+                                     {kJoinedHeavy, &kJoinedHeavyStates}, {kGas, &kGasStates}};
 const std::vector<State> kSolidStates{{"solids", 25.0, 1.0, {0.5, 0.3, 0.2}, {}},
                                           {"hot solids", 400.0, 3.0, {0.2, 0.1, 0.7}, {}}};
 const std::vector<Mixtures> kSolids{{{"COAL", "ASH", "NACL"}, &kSolidStates}};

@@ -300,12 +300,15 @@ TEST(Physics, CubicShareDerivativesMatchDifferences) {
     const Components light{&Find("HYDROGEN"), &Find("METHANE"), &Find("PROPANE")};
     // With hexane, the light liquid's share gives way to the heavy one's as the hexane rises.
     const Components joined{&Find("N-BUTANE"), &Find("PROPANE"), &Find("HEXANE")};
+    // With ethane, inside the step by which the gases' fraction lowers the heavy share's start.
+    const Components gassy{&Find("ETHANE"), &Find("PROPANE"), &Find("HEXANE")};
     const struct {
         const Components& cs;
         double T;
         Fractions x;
     } states[] = {{light, 31.5, {0.1, 0.85, 0.05}},  {light, 36.0, {0.06, 0.9, 0.04}},   {light, 120.0, {0.05, 0.9, 0.05}},
-                  {light, 150.0, {0.08, 0.82, 0.1}}, {joined, 350.0, {0.1, 0.82, 0.08}}, {joined, 370.0, {0.05, 0.89, 0.06}}};
+                  {light, 150.0, {0.08, 0.82, 0.1}}, {joined, 350.0, {0.1, 0.82, 0.08}}, {joined, 370.0, {0.05, 0.89, 0.06}},
+                  {gassy, 400.0, {0.1, 0.3, 0.6}},   {gassy, 330.0, {0.1, 0.85, 0.05}},  {gassy, 360.0, {0.15, 0.05, 0.8}}};
     for (const auto& st : states) {
         const Components& cs = st.cs;
         const jqp::CubicShare w(cs, st.x, st.T);
@@ -788,7 +791,9 @@ TEST(Physics, PureCubicFluidsHaveNoBoilingPointPastTheirCriticalPressure) {
 // are methanol, ethanol and acetone alone, whose cubic is critical at their Tc and Pc as the others',
 // and the heavy non-polar fluids' mixtures past their mole-weighted Tc and Pc (benzene/toluene boiled
 // with H falling by 4-11 MJ/kmol at 60-300 bar), with a butane too (n-butane/benzene's S fell at 29
-// states of thermo-sweep's grid). Far below Tc a pure liquid is still its mixtures'
+// states of thermo-sweep's grid), and with ethane or CO2, past their own Tc where the heavy join
+// begins (ethane/octane fell by 1.9 MJ/kmol at 1.055 Tm and 55 bar, CO2/pentane by 2.6 MJ/kmol at
+// 0.955 Tm and 81 bar, its S at 1.09-1.1 Tm and 300 bar). Far below Tc a pure liquid is still its mixtures'
 // limit (the activity basis): a trace of another component moves its H by no more than the trace
 // does.
 TEST(Physics, HeavyFluidsPastTheirCriticalPointAreOneFluid) {
@@ -799,6 +804,8 @@ TEST(Physics, HeavyFluidsPastTheirCriticalPointAreOneFluid) {
     fluids.push_back({"benzene/toluene", {{&Find("BENZENE"), &Find("TOLUENE")}, {0.5, 0.5}}});
     fluids.push_back({"hexane/heptane/octane", {{&Find("HEXANE"), &Find("N-HEPTANE"), &Find("N-OCTANE")}, {0.5, 0.3, 0.2}}});
     fluids.push_back({"n-butane/benzene", {{&Find("N-BUTANE"), &Find("BENZENE")}, {0.5, 0.5}}});
+    fluids.push_back({"ethane/octane", {{&Find("ETHANE"), &Find("N-OCTANE")}, {0.5, 0.5}}});
+    fluids.push_back({"CO2/pentane", {{&Find("CO2"), &Find("N-PENTANE")}, {0.5, 0.5}}});
     for (const auto& [name, feed] : fluids) {
         const Components& cs = feed.cs;
         double tc = 0.0, pc = 0.0;

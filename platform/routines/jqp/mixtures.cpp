@@ -671,13 +671,16 @@ Value Blended(Value r, const Value& c, double w, Slope&& dw) {
 // A joined liquid (JoinedLiquid, `share` its CubicShare) goes over as a heavy one does, from its
 // composition's liquid (the activity basis's and the cubic's by c(o), as any other mixture's) to the
 // anchored cubic by W = (1 - c(o)) w(T / Tm): the light liquid's own at o = 0 and the heavy one's from
-// kShareOther on, with W's slopes by x through o and Tm.
+// kShareOther on, with W's slopes by x through o and Tm. With gases in it (JoinedGas) the band starts
+// lower by their fraction l (GasShiftAt: from 0.3 Tm with 30% of gases or more), below which the
+// gases' anchors still hold or their part of G is small, and W's slopes by x run through l too.
 constexpr double kHeavyHeatFrom = 0.6, kHeavyHeatSpan = 0.2;
 Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P, Excessive of, const CubicShare* share = nullptr) {
     double total = 0.0, tc = 0.0;
     for (size_t i = 0; i < cs.size(); ++i) total += x[i], tc += x[i] * cs[i]->tc;
     tc /= total;
-    const double span = kHeavyHeatSpan * tc, u = (T - kHeavyHeatFrom * tc) / span;
+    const GasShift from = share ? GasShiftAt(share->Gas(), kHeavyHeatFrom, kGasHeatShift) : GasShift{kHeavyHeatFrom, 0.0, 0.0};
+    const double span = kHeavyHeatSpan * tc, u = (T - from.v * tc) / span;
     const double e = share ? 1 - share->Composed() : 1.0, eo = share ? -share->ComposedDo() : 0.0;
     auto composed = [&](Excessive k) {
         const Value a = LiquidOn(cs, x, T, P, false, k);
@@ -700,20 +703,23 @@ Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P
     const Value& c = of == Excessive::Enthalpy ? hc : of == Excessive::Entropy ? sc : cc;
     Value r = a;
     // w's slopes by Tm (u = (T / Tm - from) / span): w_m = -tau w_T, w_Tm = -tau w_TT - w_T / Tm and
-    // w_TTm = -tau w_TTT - 2 w_TT / Tm (tau = T / Tm), with dTm/dx_k = (Tc_k - Tm) / total; W's by o
-    // are -c'(o) w and its T slopes, with do/dx_k.
+    // w_TTm = -tau w_TTT - 2 w_TT / Tm (tau = T / Tm), with dTm/dx_k = (Tc_k - Tm) / total; by the
+    // gases' l, w_l = -F'(l) Tm w_T and its T slopes alike, with dl/dx_k; W's by o are -c'(o) w and its
+    // T slopes, with do/dx_k.
     const double tau = T / tc, wm = -tau * w1, wTm = -tau * w2 - w1 / tc, wTTm = -tau * w3 - 2 * w2 / tc;
+    const double fl = -from.d1 * tc, wl = fl * w1, wTl = fl * w2, wTTl = fl * w3;
     for (size_t k = 0; k < r.dx.size() && k < c.dx.size(); ++k) {
-        const double dtm = (cs[k]->tc - tc) / total, dox = share ? eo * share->DO(k) : 0.0;
+        const double dtm = (cs[k]->tc - tc) / total, dox = share ? eo * share->DO(k) : 0.0, dl = share ? share->DGas(k) : 0.0;
+        const double wx = dtm * wm + dl * wl, wTx = dtm * wTm + dl * wTl, wTTx = dtm * wTTm + dl * wTTl;
         const double dHk = hc.dx[k] - ha.dx[k], dSk = sc.dx[k] - sa.dx[k], dGk = dHk - T * dSk;
         r.dx[k] += W0 * (c.dx[k] - a.dx[k]);
         switch (of) {
         case Excessive::Enthalpy:
-            r.dx[k] += dtm * e * (wm * dH - T * wTm * dG) + dox * (w0 * dH - T * w1 * dG) - T * W1 * dGk;
+            r.dx[k] += e * (wx * dH - T * wTx * dG) + dox * (w0 * dH - T * w1 * dG) - T * W1 * dGk;
             break;
-        case Excessive::Entropy: r.dx[k] += dtm * e * (wm * dS - wTm * dG) + dox * (w0 * dS - w1 * dG) - W1 * dGk; break;
+        case Excessive::Entropy: r.dx[k] += e * (wx * dS - wTx * dG) + dox * (w0 * dS - w1 * dG) - W1 * dGk; break;
         case Excessive::HeatCapacity:
-            r.dx[k] += dtm * e * (wm * dCp + 2 * T * wTm * dS - T * wTTm * dG) + dox * (w0 * dCp + 2 * T * w1 * dS - T * w2 * dG) +
+            r.dx[k] += e * (wx * dCp + 2 * T * wTx * dS - T * wTTx * dG) + dox * (w0 * dCp + 2 * T * w1 * dS - T * w2 * dG) +
                        2 * T * W1 * dSk - T * W2 * dGk;
             break;
         }

@@ -747,6 +747,13 @@ bool LightIn(const Component& c, bool heavy) { return Light(c) || (heavy && Heav
 
 }  // namespace
 
+bool JoinedGas(const Component& c) { return Light(c) && !(c.tc < kJoinedGasTc) && c.tc < kJoinedLightTc; }
+
+GasShift GasShiftAt(double l, double from, double shift) {
+    const SmoothStep s = SmoothStepAt(l / kGasShareFull);
+    return {from - shift * s.v, -shift * s.d1 / kGasShareFull, -shift * s.d2 / (kGasShareFull * kGasShareFull)};
+}
+
 bool HeavyLiquid(const Components& cs, const Fractions& x) {
     int present = 0, polar = 0;
     for (size_t i = 0; i < cs.size() && i < x.size(); ++i) {
@@ -762,7 +769,7 @@ bool JoinedLiquid(const Components& cs, const Fractions& x) {
     int light = 0, heavy = 0;
     for (size_t i = 0; i < cs.size() && i < x.size(); ++i) {
         if (x[i] == 0) continue;
-        if (Light(*cs[i]) && !(cs[i]->tc < kJoinedLightTc)) ++light;
+        if (Light(*cs[i]) && !(cs[i]->tc < kJoinedGasTc)) ++light;
         else if (Heavy(*cs[i]) && !OwnAlpha(*cs[i])) ++heavy;
         else return false;
     }
@@ -786,19 +793,26 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     c_ = 1.0, c1_ = 0.0;
     double tm = 0.0, o = 0.0, g = 0.0, tcH = 0.0;
     total = 0.0;
-    tm_.resize(n), o_.resize(n), gas_.resize(n);
+    l_ = 0.0, fl_ = fTl_ = fTTl_ = fll_ = fml_ = fol_ = 0.0;
+    n_ = n;
+    tm_.resize(2 * n), o_.resize(n), gas_.resize(n);
     const bool heavy = HeavyLiquid(cs, x);
     for (size_t i = 0; i < n; ++i) {
         total += x[i];
         tm += x[i] * cs[i]->tc;
         o_[i] = LightIn(*cs[i], heavy) ? 0.0 : 1.0;
         gas_[i] = ConstantsOf(*cs[i]).hydrogen ? 1.0 : 0.0;
+        tm_[n + i] = JoinedGas(*cs[i]) ? 1.0 : 0.0;
         if (gas_[i] != 0) tcH = cs[i]->tc;
         o += x[i] * o_[i];
         g += x[i] * gas_[i];
+        l_ += x[i] * tm_[n + i];
     }
-    if (!(total > 0) || !(tm > 0) || !(T > 0)) return;
-    tm /= total, o /= total, g /= total;
+    if (!(total > 0) || !(tm > 0) || !(T > 0)) {
+        l_ = 0.0;
+        return;
+    }
+    tm /= total, o /= total, g /= total, l_ /= total;
     // A heavy liquid holds its published liquid points on the activity basis to well past its normal
     // boiling point, and goes over to the cubic only near Tm, where the two must meet.
     const double from = heavy ? kHeavyShareFrom : kShareFrom, span = kShareTo - from, r = T / tm;
@@ -837,12 +851,22 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     // for any other liquid, which keeps w = S c exactly).
     double rest = 0.0, b0 = 0.0, bT = 0.0, bTT = 0.0, bTTT = 0.0, bm = 0.0, bTm = 0.0, bTTm = 0.0, bmm = 0.0;
     if (!heavy && JoinedLiquid(cs, x)) {
-        const double hs = kShareTo - kHeavyShareFrom;
-        const SmoothStep b = SmoothStepAt((r - kHeavyShareFrom) / hs);
+        // Its start F(l) moves down with the gases' fraction l (GasShift): b = B((r - F) / (1 - F)),
+        // y_F = (y - 1) k, y_FF = 2 (y - 1) k^2 and dk/dF = k^2, k = 1 / (1 - F).
+        const GasShift f = GasShiftAt(l_, kHeavyShareFrom, kGasShareShift);
+        const double hs = kShareTo - f.v, k = 1 / hs, y = (r - f.v) / hs;
+        const SmoothStep b = SmoothStepAt(y);
         const double b1 = b.d1 / hs, b2 = b.d2 / (hs * hs), b3 = b.d3 / (hs * hs * hs);
         rest = 1 - c, b0 = b.v;
         bT = b1 / tm, bTT = b2 / (tm * tm), bTTT = b3 / (tm * tm * tm), bm = -b1 * r / tm, bTm = -(b2 * r + b1) / (tm * tm),
         bTTm = -(b3 * r + 2 * b2) / (tm * tm * tm), bmm = (b2 * r * r + 2 * b1 * r) / (tm * tm);
+        if (f.d1 != 0 || f.d2 != 0) {
+            const double yl = (y - 1) * k * f.d1, yll = 2 * (y - 1) * k * k * f.d1 * f.d1 + (y - 1) * k * f.d2;
+            const double bl = b.d1 * yl, bTl = (b.d2 * yl * k + b.d1 * k * k * f.d1) / tm,
+                         bTTl = (b.d3 * yl * k * k + 2 * b.d2 * k * k * k * f.d1) / (tm * tm);
+            fl_ = rest * bl, fTl_ = rest * bTl, fTTl_ = rest * bTTl;
+            fll_ = rest * (b.d2 * yl * yl + b.d1 * yll), fml_ = rest * -r * bTl, fol_ = -c1 * bl;
+        }
     }
     v = S * c + rest * b0;
     dT = ST * c + rest * bT, dTT = STT * c + rest * bTT, dTTT = STTT * c + rest * bTTT;
@@ -852,15 +876,19 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     fmm_ = Smm * c + rest * bmm, fmo_ = (Sm - bm) * c1, foo_ = (S - b0) * c2;
     fhh_ = Sgg * c, fmh_ = Sgm * c, foh_ = Sg * c1;
     mixed_ = n > 1 && (fm_ != 0 || fo_ != 0 || fh_ != 0 || fTm_ != 0 || fTo_ != 0 || fTh_ != 0 || fTTm_ != 0 || fTTo_ != 0 ||
-                       fTTh_ != 0 || fmm_ != 0 || fmo_ != 0 || foo_ != 0 || fhh_ != 0 || fmh_ != 0 || foh_ != 0);
+                       fTTh_ != 0 || fmm_ != 0 || fmo_ != 0 || foo_ != 0 || fhh_ != 0 || fmh_ != 0 || foh_ != 0 || fl_ != 0 ||
+                       fTl_ != 0 || fTTl_ != 0);
     for (size_t i = 0; i < n; ++i)
-        tm_[i] = (cs[i]->tc - tm) / total, o_[i] = (o_[i] - o) / total, gas_[i] = (gas_[i] - g) / total;
+        tm_[i] = (cs[i]->tc - tm) / total, o_[i] = (o_[i] - o) / total, gas_[i] = (gas_[i] - g) / total,
+        tm_[n + i] = (tm_[n + i] - l_) / total;
 }
 
 double CubicShare::Dxx(size_t i, size_t k) const {
     return fmm_ * tm_[i] * tm_[k] + fmo_ * (tm_[i] * o_[k] + o_[i] * tm_[k]) + foo_ * o_[i] * o_[k] + fhh_ * gas_[i] * gas_[k] +
            fmh_ * (tm_[i] * gas_[k] + gas_[i] * tm_[k]) + foh_ * (o_[i] * gas_[k] + gas_[i] * o_[k]) -
-           (fm_ * (tm_[i] + tm_[k]) + fo_ * (o_[i] + o_[k]) + fh_ * (gas_[i] + gas_[k])) / total;
+           (fm_ * (tm_[i] + tm_[k]) + fo_ * (o_[i] + o_[k]) + fh_ * (gas_[i] + gas_[k])) / total +
+           fll_ * tm_[n_ + i] * tm_[n_ + k] + fml_ * (tm_[i] * tm_[n_ + k] + tm_[n_ + i] * tm_[k]) +
+           fol_ * (o_[i] * tm_[n_ + k] + tm_[n_ + i] * o_[k]) - fl_ * (tm_[n_ + i] + tm_[n_ + k]) / total;
 }
 
 namespace {

@@ -89,15 +89,30 @@ bool CubicLiquid(const Components& cs, const Fractions& x);
 bool HeavyLiquid(const Components& cs, const Fractions& x);
 // A liquid of light and heavy non-polar fluids together (a light one and a heavy one present, every
 // other component present one or the other; no water, ammonia or polar one), its light ones from
-// kJoinedLightTc (propane, the butanes, H2S): its heavy fraction o takes it off the light liquid's
-// share (c(o) falls to 0 at kShareOther), and the heavy liquid's share takes its place, by 1 - c(o), so
-// that past its critical point its liquid meets its vapour on the cubic's one root instead of boiling
-// on the activity basis (CubicShare). A lighter one (methane, ethane, CO2, the gases) is past its own
-// Tc where the heavy liquid's join begins, with no anchor to bring the two bases' G together there:
-// methane/hexane's G apart by 0.5-1.6 MJ/kmol over the join took its Cp below 0, and the cubic near
-// Tm lost hexane/heptane's liquid under methane at 140 C and 60 bar. Those keep the activity basis.
-inline constexpr double kJoinedLightTc = 330.0;
+// kJoinedGasTc (ethane, CO2, ethylene, propane, the butanes, H2S): its heavy fraction o takes it off
+// the light liquid's share (c(o) falls to 0 at kShareOther), and the heavy liquid's share takes its
+// place, by 1 - c(o), so that past its critical point its liquid meets its vapour on the cubic's one
+// root instead of boiling on the activity basis (CubicShare).
+// Its gases (JoinedGas: those below kJoinedLightTc, ethane, CO2, ethylene) are past their own Tc where
+// the heavy liquid's join begins, with no anchor to bring the two bases' G together there; with them
+// both joins start lower by their fraction l (GasShiftAt), where the gases' anchors still hold or
+// their part of G is small: ethane/octane and CO2/pentane boiled on their curves carried past Tc (H
+// falling by up to 2.3 MJ/kmol at 60-100 bar, S at 150-300 bar). Methane and the lighter gases keep
+// the activity basis: joined from 0.6 Tm, methane/hexane's G lay 0.5-1.6 MJ/kmol off the cubic's
+// (Cp below 0), and from the lowered starts its T-P flash leaps between the feed as one liquid and a
+// split at 100-300 bar (H falling at 3 states of thermo-sweep's grid and S at 5, 1 and 1 before).
+inline constexpr double kJoinedLightTc = 330.0, kJoinedGasTc = 250.0;
 bool JoinedLiquid(const Components& cs, const Fractions& x);
+bool JoinedGas(const Component& c);
+// A join's start F(l) = from - shift s(l / kGasShareFull) and its first two slopes by l, s the smooth
+// step: the heavy liquid's own at l = 0, lowered by `shift` from kGasShareFull of gases on. The share's
+// from kHeavyShareFrom by kGasShareShift (to the light liquid's kShareFrom), H's and S's (mixtures.cpp)
+// from 0.6 by kGasHeatShift.
+inline constexpr double kGasShareFull = 0.3, kGasShareShift = 0.4, kGasHeatShift = 0.3;
+struct GasShift {
+    double v = 0.0, d1 = 0.0, d2 = 0.0;
+};
+GasShift GasShiftAt(double l, double from, double shift);
 
 // u^4 (35 - 84 u + 70 u^2 - 20 u^3) over 0..1 (0 below, 1 above) and its first three derivatives by u,
 // all continuous: ln phi and Cp read a share's or a fade's first and second derivatives, and their own
@@ -124,9 +139,9 @@ inline SmoothStep SmoothStepAt(double u) {
 // hydrogen, while the liquid's H and S are the cubic's. All steps with three continuous derivatives, so
 // that H, S, Cp and ln phi and their slopes are continuous in T and x. A joined liquid (JoinedLiquid)
 // takes w = (s + h (1 - s)) c(o) + (1 - c(o)) s_heavy, s_heavy the heavy liquid's s (from
-// kHeavyShareFrom), so that it is the light liquid's share at o = 0 and the heavy one's from
-// kShareOther on. Its derivatives by T (dT, dTT, dTTT), and by x as given (Dx, DxT, DxTT, Dxx): w is
-// of degree 0 in x, so n dw/dn_i = sum x * Dx(i).
+// kHeavyShareFrom, with gases in it from lower: GasShiftAt), so that it is the light liquid's share
+// at o = 0 and the heavy one's from kShareOther on. Its derivatives by T (dT, dTT, dTTT), and by x as
+// given (Dx, DxT, DxTT, Dxx): w is of degree 0 in x, so n dw/dn_i = sum x * Dx(i).
 inline constexpr double kShareFrom = 0.5, kHeavyShareFrom = 0.9, kShareTo = 1.0, kShareOther = 0.1,
                        kShareHydrogen = 0.1, kShareHydrogenFrom = 0.9;
 class CubicShare {
@@ -139,15 +154,18 @@ public:
     // Whether the activity model or the cubic alone holds (no blend, no derivatives).
     bool None() const { return v == 0.0 && dT == 0.0 && !mixed_; }
     bool All() const { return v == 1.0 && dT == 0.0 && !mixed_; }
-    double Dx(size_t k) const { return fm_ * tm_[k] + fo_ * o_[k] + fh_ * gas_[k]; }
-    double DxT(size_t k) const { return fTm_ * tm_[k] + fTo_ * o_[k] + fTh_ * gas_[k]; }
-    double DxTT(size_t k) const { return fTTm_ * tm_[k] + fTTo_ * o_[k] + fTTh_ * gas_[k]; }
+    double Dx(size_t k) const { return fm_ * tm_[k] + fo_ * o_[k] + fh_ * gas_[k] + fl_ * tm_[n_ + k]; }
+    double DxT(size_t k) const { return fTm_ * tm_[k] + fTo_ * o_[k] + fTh_ * gas_[k] + fTl_ * tm_[n_ + k]; }
+    double DxTT(size_t k) const { return fTTm_ * tm_[k] + fTTo_ * o_[k] + fTTh_ * gas_[k] + fTTl_ * tm_[n_ + k]; }
     double Dxx(size_t i, size_t k) const;
     double total = 0.0;   // sum x
     // The composition's part c(o), its slope by o, and do/dx_k (x as given).
     double Composed() const { return c_; }
     double ComposedDo() const { return c1_; }
     double DO(size_t k) const { return o_[k]; }
+    // A joined liquid's gases' fraction l (JoinedGas) and dl/dx_k (x as given).
+    double Gas() const { return l_; }
+    double DGas(size_t k) const { return tm_[n_ + k]; }
 
 private:
     bool mixed_ = false;   // whether w moves with x
@@ -155,6 +173,10 @@ private:
     double fm_ = 0.0, fo_ = 0.0, fTm_ = 0.0, fTo_ = 0.0, fTTm_ = 0.0, fTTo_ = 0.0, fmm_ = 0.0, fmo_ = 0.0, foo_ = 0.0;
     double fh_ = 0.0, fTh_ = 0.0, fTTh_ = 0.0, fhh_ = 0.0, fmh_ = 0.0, foh_ = 0.0;
     double c_ = 1.0, c1_ = 0.0;
+    // By the gases' fraction l (a joined liquid's share only), whose dl/dx_k follow dTm/dx_k in tm_
+    // (one vector's room for both).
+    double l_ = 0.0, fl_ = 0.0, fTl_ = 0.0, fTTl_ = 0.0, fll_ = 0.0, fml_ = 0.0, fol_ = 0.0;
+    size_t n_ = 0;
     std::vector<double> tm_, o_, gas_;
 };
 
