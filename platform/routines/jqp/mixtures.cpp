@@ -477,7 +477,8 @@ double AnchorFadeFrom(const Component& c) { return std::string_view(c.name) == "
 // one constant, stands near -0.4 MJ/kmol up to Tc: over 0.15 Tc its fade's slopes would take Cp below 0,
 // so it fades from 0.6.
 double HeavyAnchorFadeFrom(const Component& c) { return std::string_view(c.name) == "TICL4" ? 0.6 : 0.85; }
-// The last fraction of a joined liquid's heavy components over which theirs go over to those (AddAnchor).
+// Over the last kHeavyFadeOther of a joined liquid's heavy fraction its heavy components' fade starts go
+// over to a heavy liquid's (AddAnchor), as kShareOther does the light liquid's share at the other end.
 constexpr double kHeavyFadeOther = 0.1;
 // Faded from `from` of Tc, or unfaded (none) below Tc where a mixture's liquid fades it instead
 // (AddAnchor).
