@@ -1415,7 +1415,7 @@ TEST(HostSolveStability, ADenseFluidTheCubicCannotHoldIsNoVapour) {
     struct Row {
         double t, vf, lf1;   // C; the state's VF and LF1 (the Procedure basis's)
     };
-    for (const Row& r : {Row{95.0, 0.179803, 0.524867}, Row{140.0, 0.241736, 0.478252}}) {
+    for (const Row& r : {Row{95.0, 0.185838, 0.518990}, Row{140.0, 0.285026, 0.439805}}) {
         EXPECT_FALSE(held(z, r.t)) << r.t;
         auto expectState = [&](const json& solved, const std::string& model, double t, double within) {
             const std::string at = model.empty() ? "" : model + ".";
@@ -1423,7 +1423,7 @@ TEST(HostSolveStability, ADenseFluidTheCubicCannotHoldIsNoVapour) {
             EXPECT_NEAR(Value(solved, at + "LF1"), r.lf1, within);
             std::vector<double> y;
             for (const std::string& c : cs) y.push_back(Value(solved, Element(at + "Y", c)));
-            EXPECT_GT(y[3], 0.75);
+            EXPECT_GT(y[3], 0.6);
             EXPECT_TRUE(held(y, t));
             EXPECT_EQ(solved["unstable"], json::array());
         };

@@ -294,11 +294,15 @@ std::vector<Row> Over(const char* library, const char* entry, const std::vector<
     return rows;
 }
 
+// The organic liquid compressed far past the aromatics' vapour pressures (their compression term in
+// full) and where that term comes in, 5-10 bar above it.
+const std::vector<State> kCompressedStates{{"compressed organic liquid", 60.0, 80.0, {0.3, 0.5, 0.2}, {0.1, 0.1, 0.8}},
+                                           {"organic liquid, compression coming in", 60.0, 8.0, {0.3, 0.5, 0.2}, {0.1, 0.1, 0.8}}};
 const std::vector<Mixtures> kFluids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates}, {kLight, &kLightStates}};
 const std::vector<Mixtures> kLiquids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates},   {kLight, &kLightStates},
                                      {kBrine, &kBrineStates},       {kAqueous, &kAqueousStates}, {kAlcohol, &kAlcoholStates},
                                      {kSolvents, &kSolventStates}, {kHeavy, &kHeavyStates},     {kJoined, &kJoinedStates},
-                                     {kJoinedHeavy, &kJoinedHeavyStates}, {kGas, &kGasStates}};
+                                     {kJoinedHeavy, &kJoinedHeavyStates}, {kGas, &kGasStates}, {kOrganics, &kCompressedStates}};
 const std::vector<State> kSolidStates{{"solids", 25.0, 1.0, {0.5, 0.3, 0.2}, {}},
                                           {"hot solids", 400.0, 3.0, {0.2, 0.1, 0.7}, {}}};
 const std::vector<Mixtures> kSolids{{{"COAL", "ASH", "NACL"}, &kSolidStates}};
@@ -899,9 +903,9 @@ TEST(RoutineFlashes, DecantedWaterLeavesTheHydrocarbonLiquidPastTheFeedsBubblePo
     ASSERT_EQ(three.status, 0);
     // Y, X1, X2, then VF, LF2: the vapour's methane, the liquid's hexane and heptane, the water apart.
     const double vf = three.out[3 * n], lf2 = three.out[3 * n + 1];
-    EXPECT_NEAR(vf, 0.24, 0.02);
+    EXPECT_NEAR(vf, 0.285, 0.02);
     EXPECT_NEAR(lf2, 0.28, 0.01);
-    EXPECT_GT(three.out[3], 0.7);
+    EXPECT_GT(three.out[3], 0.6);
     EXPECT_GT(three.out[n + 1] + three.out[n + 2], 0.9);
     EXPECT_EQ(three.out[2 * n], 1.0);
 }

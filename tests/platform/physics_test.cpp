@@ -272,6 +272,31 @@ TEST(Physics, CompressedLiquidDensities) {
     }
 }
 
+// A heavy liquid's fugacity on the activity basis (a trace of nitrogen keeps it off the cubic) rises
+// with pressure as its volume says, ln f(P) / f(1 bar) = V (P - 1 bar) / R T to within its
+// compressibility (under 1% to 100 bar), V from the saturated densities above. Without it the liquid's
+// fugacity stood still with P while the cubic's, beside it in the mixtures that share the two, rose.
+TEST(Physics, AHeavyLiquidsFugacityRisesWithPressureByItsVolume) {
+    const struct {
+        const char* name;
+        double T, kgPerM3;
+    } published[] = {{"BENZENE", 293.15, 876.0}, {"TOLUENE", 293.15, 867.0}, {"HEXANE", 293.15, 659.4}, {"N-HEPTANE", 298.15, 679.5}};
+    for (const auto& p : published) {
+        const Components cs{&Find(p.name), &Find("NITROGEN")};
+        const Fractions x{1 - 1e-9, 1e-9};
+        auto lnF = [&](double bar) {
+            const jqp::KModel m = *jqp::KModelAt(cs, p.T - jqp::kCelsius, bar);
+            EXPECT_FALSE(jqp::CubicLiquid(cs, x));
+            return jqp::LiquidActivity(m, x, false).ln[0] + m.lnPsat[0] + m.lnPhiSat[0] + m.lnPoynting[0];
+        };
+        const double volume = cs[0]->mw / p.kgPerM3, base = lnF(1.0);
+        for (const double bar : {50.0, 100.0}) {
+            const double published = volume * (bar - 1.0) * jqp::kBar / (jqp::kR * p.T);
+            EXPECT_NEAR(lnF(bar) - base, published, 0.04 * published) << p.name << " at " << bar << " bar";
+        }
+    }
+}
+
 // The liquid's T derivatives against differences: Cp of H, and of the entropy and the density (its P
 // derivative too), below, inside, across the top of and above the heat-capacity correlations' ranges.
 TEST(Physics, LiquidDerivativesMatchDifferences) {

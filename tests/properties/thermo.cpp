@@ -344,6 +344,10 @@ jqp::Departure Departure(const Fractions& y, double t, double p, const Mixture& 
 }
 // ln phi of a component's saturated vapour at its vapour pressure, the real gas's.
 double LnPhiSat(const Pure& c, double T) { return jqp::SaturatedLnPhi(jqp::Find(c.name), T, LnPsat(c, T), 0.0).v; }
+// The pure liquid's compression past its p*, which the routines count for the fluids their cubic holds.
+double LnPoynting(const Pure& c, double T, double p) {
+    return jqp::Known(c.name) ? jqp::PoyntingOf(jqp::Find(c.name), T, p * 1e5, LnPsat(c, T), 0.0).v : 0.0;
+}
 // Whether the liquid x rests on the cubic's liquid root rather than on the activity model.
 bool OnTheCubic(const Fractions& x, const Mixture& cs) {
     if (!std::all_of(cs.begin(), cs.begin() + std::min(x.size(), cs.size()), [](const Pure& c) { return jqp::Known(c.name); }))
@@ -509,7 +513,8 @@ Fractions LiquidPhis(const Fractions& x, double t, double p, const Mixture& cs) 
         lnGamma = LnGammas(x, t, cs);
     }
     Fractions phi;
-    for (size_t i = 0; i < cs.size(); ++i) phi.push_back(std::exp(lnGamma[i] + LnPsat(cs[i], T) + LnPhiSat(cs[i], T)) / (p * 1e5));
+    for (size_t i = 0; i < cs.size(); ++i)
+        phi.push_back(std::exp(lnGamma[i] + LnPsat(cs[i], T) + LnPhiSat(cs[i], T) + LnPoynting(cs[i], T, p)) / (p * 1e5));
     return phi;
 }
 

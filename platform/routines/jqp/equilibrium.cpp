@@ -671,17 +671,22 @@ std::optional<KModel> KModelAt(const Components& cs, double t, double p) {
     // A kind is one component entry: its vapour pressure worked out once serves each of its components.
     std::vector<LnPsat> psat(m.kinds);
     std::vector<LnPhiSat> sat(m.kinds);
+    std::vector<Poynting> poynting(m.kinds);
     for (size_t c = 0; c < m.kinds; ++c) {
         const std::optional<LnPsat> own = VapourPressure(*m.species[c], m.tk);
         if (!own) return std::nullopt;
         psat[c] = *own;
         sat[c] = SaturatedLnPhi(*m.species[c], m.tk, own->v, own->dT);
+        poynting[c] = PoyntingOf(*m.species[c], m.tk, p * kBar, own->v, own->dT);
     }
     for (size_t i = 0; i < cs.size(); ++i) {
         m.lnPsat.push_back(psat[m.kind[i]].v);
         m.dLnPsat.push_back(psat[m.kind[i]].dT);
         m.lnPhiSat.push_back(sat[m.kind[i]].v);
         m.dLnPhiSat.push_back(sat[m.kind[i]].dT);
+        m.lnPoynting.push_back(poynting[m.kind[i]].v);
+        m.dLnPoynting.push_back(poynting[m.kind[i]].dT);
+        m.dLnPoyntingP.push_back(poynting[m.kind[i]].dP * kBar);
     }
     return m;
 }
@@ -707,13 +712,13 @@ Activity CubicActivity(const KModel& m, const Components& cs, const Fractions& x
     const LnPhi l = LiquidLnPhi(cs, x, m.tk, P, derivatives);
     Activity a;
     a.ln.resize(n);
-    for (size_t i = 0; i < n; ++i) a.ln[i] = l.v[i] + lnP - m.lnPsat[i] - m.lnPhiSat[i];
+    for (size_t i = 0; i < n; ++i) a.ln[i] = l.v[i] + lnP - m.lnPsat[i] - m.lnPhiSat[i] - m.lnPoynting[i];
     if (!derivatives) return a;
     a.dx = l.dy;
     a.dT.resize(n), a.dP.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        a.dT[i] = l.dT[i] - m.dLnPsat[i] - m.dLnPhiSat[i];
-        a.dP[i] = l.dP[i] * kBar + 1 / m.p;
+        a.dT[i] = l.dT[i] - m.dLnPsat[i] - m.dLnPhiSat[i] - m.dLnPoynting[i];
+        a.dP[i] = l.dP[i] * kBar + 1 / m.p - m.dLnPoyntingP[i];
     }
     return a;
 }
@@ -935,7 +940,7 @@ namespace {
 
 // Into r, whose vectors are kept: the vapour's iteration asks this many times a call.
 double KOf(const KModel& m, size_t i, double lnGamma, double lnPhi) {
-    return std::exp(lnGamma + m.lnPsat[i] + m.lnPhiSat[i] - lnPhi) / (m.p * kBar);
+    return std::exp(lnGamma + m.lnPsat[i] + m.lnPhiSat[i] + m.lnPoynting[i] - lnPhi) / (m.p * kBar);
 }
 
 void VapourLiquidKInto(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives, KValues& r) {
@@ -950,8 +955,8 @@ void VapourLiquidKInto(const KModel& m, const Fractions& x, const Fractions* y, 
         const double phi = y ? v.ln[i] : 0.0;
         const double k = KOf(m, i, a.ln[i], phi);
         r.k[i] = k;
-        r.dT[i] = k * (m.dLnPsat[i] + m.dLnPhiSat[i] + (derivatives ? a.dT[i] - (y ? v.dT[i] : 0.0) : 0.0));
-        r.dP[i] = -k * (1 / m.p + (y && derivatives ? v.dP[i] : 0.0) - (a.dP.empty() ? 0.0 : a.dP[i]));
+        r.dT[i] = k * (m.dLnPsat[i] + m.dLnPhiSat[i] + m.dLnPoynting[i] + (derivatives ? a.dT[i] - (y ? v.dT[i] : 0.0) : 0.0));
+        r.dP[i] = -k * (1 / m.p + (y && derivatives ? v.dP[i] : 0.0) - (a.dP.empty() ? 0.0 : a.dP[i]) - m.dLnPoyntingP[i]);
         for (size_t j = 0; j < n && derivatives; ++j) {
             r.dx[i * n + j] *= k;
             if (y) r.dy[i * n + j] = -k * v.dy[i * n + j];
@@ -1040,8 +1045,9 @@ std::optional<Bubble> CubicBubble(const KModel& m, const Components& cs, const F
     auto liquid = [&](double p) {
         if (all) return LiquidLnPhi(cs, x, m.tk, p * kBar, false).v;
         at.p = p;
+        for (size_t i = 0; i < n; ++i) at.lnPoynting[i] = PoyntingOf(*cs[i], m.tk, p * kBar, m.lnPsat[i], m.dLnPsat[i]).v;
         std::vector<double> l = LiquidActivity(at, x, false).ln;
-        for (size_t i = 0; i < n; ++i) l[i] += m.lnPsat[i] + m.lnPhiSat[i] - std::log(p * kBar);
+        for (size_t i = 0; i < n; ++i) l[i] += m.lnPsat[i] + m.lnPhiSat[i] + at.lnPoynting[i] - std::log(p * kBar);
         return l;
     };
     std::vector<double> lnL = liquid(p);
@@ -1087,7 +1093,11 @@ std::optional<Bubble> BubblePressure(const KModel& m, const Fractions& x, const 
         const VapourPhi v = VapourFugacityAt(m, y, p, false);
         double next = 0.0;
         Fractions g(n);
-        for (size_t i = 0; i < n; ++i) next += g[i] = f[i] * std::exp(-v.ln[i]);
+        for (size_t i = 0; i < n; ++i) {
+            // The liquid's compression past p* at the pressure tried.
+            const double pi = PoyntingOf(*m.species[m.kind[i]], m.tk, p * kBar, m.lnPsat[i], 0.0).v;
+            next += g[i] = f[i] * std::exp(pi - v.ln[i]);
+        }
         if (!(next > 0) || !std::isfinite(next)) return std::nullopt;
         for (size_t i = 0; i < n; ++i) g[i] /= next;
         const double change = std::fmax(std::fabs(next - p) / next, LargestChange(g, y));

@@ -34,6 +34,9 @@ struct KModel {
     // ln phi of each component's saturated vapour at its vapour pressure and its T slope along it: the
     // liquid's fugacity goes with the vapour's, so that a pure liquid boils at its vapour pressure.
     std::vector<double> lnPhiSat, dLnPhiSat;
+    // ln of the pure liquid's fugacity at the model's P over that at its p* (PoyntingOf, realgas.h), and
+    // its slopes by T and by P per bar: 0 but for a fluid the cubic holds, compressed past p*.
+    std::vector<double> lnPoynting, dLnPoynting, dLnPoyntingP;
     std::vector<size_t> kind;   // of each component, in 0 .. kinds - 1
     size_t kinds = 0;
     Components species;         // a component of each kind

@@ -167,13 +167,23 @@ std::optional<State3> Decant(const Feed& feed, double t, double p) {
     };
     // From the water-free feed: the two-phase flash's liquid may be one that would itself split (a
     // water-rich liquid over a few hydrocarbons), far from the hydrocarbon liquid sought.
-    const std::optional<Fractions> v = jqp::flashing::FixedPoint(
-        jqp::flashing::Joined(zr, two->y), [&](const Fractions& v) -> std::optional<Fractions> {
-            const std::optional<Split> s = split(v);
-            if (!s) return std::nullopt;
-            return jqp::flashing::Joined(s->x1, s->y);
-        });
-    const std::optional<Split> s = v ? split(*v) : std::nullopt;
+    auto closed = [&](const Fractions& x1, const Fractions& y) -> std::optional<Split> {
+        const std::optional<Fractions> v =
+            jqp::flashing::FixedPoint(jqp::flashing::Joined(x1, y), [&](const Fractions& v) -> std::optional<Fractions> {
+                const std::optional<Split> s = split(v);
+                if (!s) return std::nullopt;
+                return jqp::flashing::Joined(s->x1, s->y);
+            });
+        return v ? split(*v) : std::nullopt;
+    };
+    std::optional<Split> s = closed(zr, two->y);
+    // That start can close on the hydrocarbons as a "vapour" the cubic does not hold over a little
+    // liquid: the water-free feed's own split then starts it.
+    if (s && !jqp::VapourExists(feed.cs, s->y, t + jqp::kCelsius, p * jqp::kBar)) {
+        const jqp::flashing::Feed dry{feed.cs, zr};
+        if (const std::optional<jqp::flashing::State> own = jqp::flashing::FlashTP(dry, *m, t, p); own && own->vf > 0 && own->vf < 1)
+            if (std::optional<Split> again = closed(own->x, own->y)) s = std::move(again);
+    }
     if (!s) return fallback;
     const double xw = s->x1[W];
     const double vf = s->b * (1 - zw) / (1 - s->ys), lf1 = (1 - s->b) * (1 - zw) / (1 - xw);

@@ -516,6 +516,20 @@ inline std::optional<State> OneFluid(const Feed& feed, const jqp::KModel& m, dou
     return Finish(feed, t, p, 1.0, std::move(x), *k);
 }
 
+// Whether x is a vapour feed's incipient liquid, x K(x, z) = z, summing to at most 1.
+inline bool VapourIncipientHeld(const Feed& feed, const jqp::KModel& m, const Fractions& x) {
+    double sum = 0.0;
+    for (double v : x) sum += v;
+    if (!(sum > 0) || !(sum <= 1)) return false;
+    Fractions u = x;
+    for (double& v : u) v /= sum;
+    const std::optional<Fractions> k = KAt(m, u, feed.z);
+    if (!k) return false;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (!(std::fabs(x[i] * (*k)[i] - feed.z[i]) <= 1e-9)) return false;
+    return true;
+}
+
 // From the feed's composition, or from `start`: where the liquid would split, the substitution can
 // end at either liquid, and the start chooses. The vapour starts as the feed. A vapour the cubic
 // cannot hold there (a compressed water-rich liquid's own, continued past where it could exist, whose
@@ -615,6 +629,16 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
     if (s->vf > 0 && s->vf < 1 && bubble > 1 && Apart(*s) > kApartDense && !OnlyComponent(feed) &&
         jqp::CubicLiquid(feed.cs, feed.z) && jqp::DenseOneFluid(feed.cs, s->y, t + jqp::kCelsius, p * jqp::kBar))
         return s;
+    // A liquid off the cubic that would boil, under a split whose "vapour" the cubic does not hold, is
+    // no state either: the vapour alone is, where its incipient liquid is a fixed point summing to at
+    // most 1 (water, hexane, heptane and methane at 140 C and 60 bar: the split a water liquid under the
+    // hydrocarbons, the liquid's sum K z 1.99). Its liquid is the split's unheld "vapour" more nearly
+    // than the feed's z / K.
+    if (bubble > 1 && !liquidPastItsBubble && !OnlyComponent(feed) && !jqp::CubicLiquid(feed.cs, feed.z))
+        if (const std::optional<Fractions> from = KAt(m, s->y, feed.z)) {
+            auto [x, kx] = Incipient(feed, m, *from, true);
+            if (VapourIncipientHeld(feed, m, x)) return Finish(feed, t, p, 1.0, std::move(x), kx);
+        }
     return Finish(feed, t, p, 0.0, feed.z, *k);
 }
 inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const Fractions* start = nullptr,

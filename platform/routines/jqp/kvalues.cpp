@@ -219,7 +219,7 @@ void WaterK(Invocation& call, int yArg, int yArray) {
     const size_t W = size_t(w);
     const Activity a = LiquidActivity(m, Values(call, 2, n), false);
     const double ln = jqp::VapourFugacity(m, Values(call, yArg, n), false).ln[W];
-    const double pure = std::exp(m.lnPsat[W] + m.lnPhiSat[W] - ln) / (m.p * kPaPerBar);
+    const double pure = std::exp(m.lnPsat[W] + m.lnPhiSat[W] + m.lnPoynting[W] - ln) / (m.p * kPaPerBar);
     call.Output(0, std::exp(a.ln[W]) * pure);
     call.Output(1, pure);
 }
@@ -250,7 +250,7 @@ void Fugacities(Invocation& call, Phase phase) {
     for (int64_t i = 0; i < n; ++i) {
         const size_t k = size_t(i);
         call.Output(i, phase == Phase::Vapour ? x[k] * std::exp(ln[k]) * m.p
-                                              : x[k] * std::exp(ln[k] + m.lnPsat[k] + m.lnPhiSat[k]) / kPaPerBar);
+                                              : x[k] * std::exp(ln[k] + m.lnPsat[k] + m.lnPhiSat[k] + m.lnPoynting[k]) / kPaPerBar);
     }
 }
 

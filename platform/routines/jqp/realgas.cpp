@@ -765,6 +765,20 @@ bool HeavyLiquid(const Components& cs, const Fractions& x) {
     return present > 0 && (present == 1 || polar == 0);
 }
 
+Poynting PoyntingOf(const Component& c, double T, double P, double lnPsat, double dLnPsat) {
+    if (!(c.pc > 0) || !Heavy(c) || OwnAlpha(c)) return {};
+    const double psat = std::exp(lnPsat), ps = std::fmin(psat, c.pc), u = (P - ps - kPoyntingFrom) / kPoyntingSpan;
+    if (!(u > 0)) return {};
+    const Components one{&c};
+    const Fractions x{1.0};
+    const LnPhi at = LiquidLnPhi(one, x, T, P), ref = LiquidLnPhi(one, x, T, ps);
+    const double pi = at.v[0] - ref.v[0] + std::log(P / ps), dps = psat < c.pc ? ps * dLnPsat : 0.0;
+    const double piT = at.dT[0] - (ref.dT[0] + (ref.dP[0] + 1 / ps) * dps), piP = at.dP[0] + 1 / P;
+    const SmoothStep s = SmoothStepAt(u);
+    const double uT = -dps / kPoyntingSpan, uP = 1 / kPoyntingSpan;
+    return {s.v * pi, s.d1 * uT * pi + s.v * piT, s.d1 * uP * pi + s.v * piP};
+}
+
 bool JoinedLiquid(const Components& cs, const Fractions& x) {
     int light = 0, heavy = 0;
     for (size_t i = 0; i < cs.size() && i < x.size(); ++i) {

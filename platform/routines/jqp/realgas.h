@@ -206,6 +206,22 @@ struct BelowInflection {
 };
 BelowInflection RootBelowInflection(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
 
+// The pure liquid's compression from p* = min(Psat, Pc) to P, ln(f(P) / f(p*)) on the cubic's liquid
+// root, for a heavy non-polar fluid (Heavy, not OwnAlpha: the pentanes to octane, benzene, toluene,
+// TiCl4; the polar liquids' pairs were fitted without it): the activity basis's liquid fugacity x
+// gamma Psat phi^sat has no pressure of its own, so that far above p* it stood apart from the cubic's
+// by V (P - p*) / R T, and the share between them, moving with x, made a split of it at any pressure
+// (propane/hexane at 0.93-0.99 Tm and 48-300 bar, CO2 or ethane with the heavy alkanes and aromatics
+// from 120 to 300 bar). Counted from kPoyntingFrom above p*, in full from kPoyntingSpan more (by a
+// smooth step, so that it and its slopes are continuous): the liquids near their vapour pressure keep
+// their fitted K-values, and what it leaves out is some 3% of K. By T along p* (dT) and by P in Pa
+// (dP). 0 for every other component.
+inline constexpr double kPoyntingFrom = 5e5, kPoyntingSpan = 5e5;
+struct Poynting {
+    double v = 0.0, dT = 0.0, dP = 0.0;
+};
+Poynting PoyntingOf(const Component& c, double T, double P, double lnPsat, double dLnPsat);
+
 // ln phi of the pure saturated vapour of a component at T and its vapour pressure exp(lnPsat) [Pa],
 // and its total derivative by T along the curve (dLnPsat its slope): the liquid's fugacity Psat phi^sat
 // goes with the vapour's, so that a pure liquid boils at its vapour pressure.
