@@ -1454,6 +1454,27 @@ TEST(Physics, PointSearchesKValuesRunOnWhereTheLiquidsRootIsTheVapours) {
     }
 }
 
+// Liquids compressed far past their vapour pressures, well below their critical temperatures, are
+// liquid: the cubic holds no vapour of them, and its root continued as one is a liquid's, on which the
+// activity basis's K-values, the liquid's compression taken, put sum K z past 1 (the ideal gas's 0.003
+// and 0.04 for the first two). They flashed as that "vapour" alone, or as a split with it.
+TEST(Physics, ACompressedLiquidFarBelowItsCriticalPointIsNoVapour) {
+    struct Case {
+        std::vector<const char*> names;
+        Fractions z;
+        double t, bar;
+    };
+    for (const Case& c : {Case{{"BENZENE", "ETHANOL"}, {0.5, 0.5}, 28.0, 80.0}, Case{{"WATER", "HEXANE"}, {0.5, 0.5}, 73.0, 80.0},
+                          Case{{"WATER", "BENZENE"}, {0.3, 0.7}, 100.0, 300.0}}) {
+        Components cs;
+        for (const char* n : c.names) cs.push_back(&Find(n));
+        const jqp::flashing::Feed feed{cs, c.z};
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, c.t, c.bar);
+        ASSERT_TRUE(s) << c.names[0] << "/" << c.names[1];
+        EXPECT_EQ(s->vf, 0.0) << c.names[0] << "/" << c.names[1] << " at " << c.t << " C, " << c.bar << " bar";
+    }
+}
+
 // One phase on the routines' T-P flash: the incipient phase it writes is the one the state's equations
 // hold, x = z / K(x, z) of a vapour, y = K(z, y) z of a liquid (K of the phase normalised), summing to
 // at most 1. Natural gas at 60-80 bar (z / K(z, z) put the vapours' liquid 0.05 off in x K - z); water,

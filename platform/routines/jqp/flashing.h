@@ -499,6 +499,22 @@ inline std::optional<Fractions> IdealVapour(const Feed& feed, const jqp::KModel&
     return y;
 }
 
+// Of the components with a critical point.
+inline double MoleWeightedTc(const Feed& feed) {
+    double tc = 0.0, sum = 0.0;
+    for (size_t i = 0; i < feed.z.size(); ++i)
+        if (feed.cs[i]->tc > 0) tc += feed.z[i] * feed.cs[i]->tc, sum += feed.z[i];
+    return sum > 0 ? tc / sum : 0.0;
+}
+inline constexpr double kLiquidLikeBelowTm = 0.9;
+// sum K z of the feed as a liquid at the ideal vapour's K-values.
+inline double IdealBubble(const Feed& feed, const jqp::KModel& m) {
+    const Fractions ideal = jqp::VapourLiquidK(m, feed.z, nullptr, false).k;
+    double sum = 0.0;
+    for (size_t i = 0; i < ideal.size(); ++i) sum += ideal[i] * feed.z[i];
+    return sum;
+}
+
 // A feed above the critical temperature of each of its components, whose vapour the cubic holds, as
 // that vapour alone, where the substitution found no split: past every Tc the liquid is a fiction,
 // whose activity coefficients, extrapolated so far, can leave the substitution without a fixed point
@@ -618,8 +634,14 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
     if (!k) return std::nullopt;
     double bubble = 0.0;
     for (size_t i = 0; i < k->size(); ++i) bubble += (*k)[i] * feed.z[i];
-    if (s->vf == 1 && bubble > 1 && !liquidPastItsBubble && !OnlyComponent(feed) && !jqp::CubicLiquid(feed.cs, feed.z))
-        return s;
+    // Below 0.9 of the feed's mole-weighted Tc a vapour the cubic does not hold is taken for the feed
+    // only where even the ideal gas's K-values would boil its liquid: else its K-values are the
+    // continued root's, a liquid's, and the "vapour" a liquid too (benzene/ethanol at 28 C and 80 bar,
+    // water/hexane at 73 C and 80 bar: the ideal vapour's sum K z 0.003 and 0.04). Nearer Tm a dense
+    // fluid's label is the lower Gibbs energy's, above.
+    const bool boils = bubble > 1 && !liquidPastItsBubble && !OnlyComponent(feed) && !jqp::CubicLiquid(feed.cs, feed.z) &&
+                       (!(t + jqp::kCelsius < kLiquidLikeBelowTm * MoleWeightedTc(feed)) || IdealBubble(feed, m) >= 1);
+    if (s->vf == 1 && boils) return s;
     // A split on the cubic whose vapour is held only at the inflection, its one root a dense fluid's
     // below it (hydrogen past its Tc over liquid methane at 34 K and 20 bar: y_H2 1, x_H2 3e-4), where
     // the feed as a liquid would boil: two phases of the cubic, which a little warmer, the root past the
@@ -634,7 +656,7 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
     // most 1 (water, hexane, heptane and methane at 140 C and 60 bar: the split a water liquid under the
     // hydrocarbons, the liquid's sum K z 1.99). Its liquid is the split's unheld "vapour" more nearly
     // than the feed's z / K.
-    if (bubble > 1 && !liquidPastItsBubble && !OnlyComponent(feed) && !jqp::CubicLiquid(feed.cs, feed.z))
+    if (boils)
         if (const std::optional<Fractions> from = KAt(m, s->y, feed.z)) {
             auto [x, kx] = Incipient(feed, m, *from, true);
             if (VapourIncipientHeld(feed, m, x)) return Finish(feed, t, p, 1.0, std::move(x), kx);
