@@ -12,6 +12,9 @@
 // the published charts (the fit of the physics tests), the hydrogen and natural-gas throttles and
 // compressed supercritical CO2.
 //   build/bin/thermo-sweep            (a minute or two in a Release build)
+//   build/bin/thermo-sweep --fine METHANE HEXANE
+//                                     (that binary at 10-90% of the first by 10%, on a grid four
+//                                     times finer in T at 17 pressures, one line a feed)
 // Run it in two builds and compare the counts: a change to the equation of state or the liquid's
 // basis should lower them and raise none.
 #include <cmath>
@@ -55,20 +58,29 @@ struct Fluid {
     flashing::Feed feed;
 };
 
+// The sweep's grid, or one four times finer in T at more pressures (steps of T in 0.01 Tm).
+struct Grid {
+    std::vector<double> bars;
+    int per = 1;   // steps a hundredth of Tm
+};
+const Grid kGrid{{1.0, 2.0, 5.0, 10.0, 20.0, 40.0, 60.0, 80.0, 100.0, 150.0, 200.0, 300.0}, 1};
+const Grid kFine{{1.0, 2.0, 5.0, 10.0, 15.0, 20.0, 30.0, 40.0, 50.0, 60.0, 70.0, 80.0, 100.0, 125.0, 150.0, 200.0, 300.0}, 4};
+
 // With `verbose`, each fault on a line of its own.
-void Sweep(const Fluid& fluid, bool verbose) {
+void Sweep(const Fluid& fluid, bool verbose, const Grid& grid = kGrid) {
     const Components& cs = fluid.feed.cs;
     double tc = 0.0;
     for (size_t i = 0; i < cs.size(); ++i) tc += fluid.feed.z[i] * cs[i]->tc;
     int states = 0, failed = 0, hFalls = 0, sFalls = 0, cp = 0, latent = 0, islands = 0;
     double steepest = 0.0, steepT = 0.0, steepP = 0.0;
-    for (double p : {1.0, 2.0, 5.0, 10.0, 20.0, 40.0, 60.0, 80.0, 100.0, 150.0, 200.0, 300.0}) {
+    const double step = 0.01 / grid.per;
+    for (double p : grid.bars) {
         std::optional<flashing::State> last;
         double lastS = 0.0;
         int splits = 0;   // the isobar's stretches of two phases: a mixture's dome crosses it once
         bool split = false;
-        for (int k = 30; k <= 300; ++k) {
-            const double T = 0.01 * k * tc;
+        for (int k = 30 * grid.per; k <= 300 * grid.per; ++k) {
+            const double T = step * k * tc;
             const std::optional<flashing::State> s = flashing::FlashTP(fluid.feed, T - jqp::kCelsius, p);
             ++states;
             if (!s) {
@@ -93,9 +105,9 @@ void Sweep(const Fluid& fluid, bool verbose) {
                 if (!(S > lastS)) ++sFalls;
                 if (verbose && !(s->H() > last->H() && S > lastS))
                     std::printf("  H %+.4g, S %+.4g from %.2f to %.2f K at %g bar (VF %g to %g)\n", s->H() - last->H(), S - lastS,
-                                T - 0.01 * tc, T, p, last->vf, s->vf);
-                const double apparent = (s->H() - last->H()) / (0.01 * tc);
-                if (k > 100 && p >= 100.0 && apparent > steepest) steepest = apparent, steepT = T, steepP = p;
+                                T - step * tc, T, p, last->vf, s->vf);
+                const double apparent = (s->H() - last->H()) / (step * tc);
+                if (k > 100 * grid.per && p >= 100.0 && apparent > steepest) steepest = apparent, steepT = T, steepP = p;
             }
             last = s, lastS = S;
         }
@@ -187,6 +199,15 @@ int main(int argc, char** argv) {
              {"ETHANE", "N-OCTANE"}, {"N-BUTANE", "BENZENE"}, {"CO2", "N-PENTANE"}, {"BENZENE", "ETHANOL"},
              {"ACETONE", "METHANOL"}, {"METHANOL", "WATER"}, {"ETHANOL", "WATER"}, {"WATER", "AMMONIA"}})
         fluids.push_back({std::string(a) + "/" + b + " 50/50", {{&Find(a), &Find(b)}, {0.5, 0.5}}});
+    if (argc == 4 && std::string(argv[1]) == "--fine") {
+        const jqp::Components pair{&Find(argv[2]), &Find(argv[3])};
+        for (int k = 1; k <= 9; ++k) {
+            const double a = 0.1 * k;
+            const std::string name = std::string(argv[2]) + "/" + argv[3] + " " + std::to_string(10 * k) + "/" + std::to_string(100 - 10 * k);
+            Sweep({name, {pair, {a, 1 - a}}}, false, kFine);
+        }
+        return 0;
+    }
     if (argc > 1) {
         for (int a = 1; a < argc; ++a)
             for (const Fluid& f : fluids)
