@@ -260,6 +260,11 @@ const std::vector<State> kJoinedHeavyStates{{"a little light in two heavy", 133.
 const Names kGas{"ETHANE", "N-OCTANE"};
 const std::vector<State> kGasStates{{"a gas and heavy joining the cubic", -70.0, 50.0, {0.2, 0.8}, {0.3, 0.7}},
                                     {"a gas and heavy inside the share", 120.0, 100.0, {0.2, 0.8}, {0.25, 0.75}}};
+// A little methane in hexane (Tm 495 K), its depth most of the way to the full shift: its H and S
+// joining the anchored cubic at -65 C, and inside the share in T at 100 C.
+const Names kMethane{"METHANE", "HEXANE"};
+const std::vector<State> kMethaneStates{{"a little methane joining the cubic", -65.0, 50.0, {0.04, 0.96}, {0.1, 0.9}},
+                                        {"a little methane inside the share", 100.0, 100.0, {0.04, 0.96}, {0.06, 0.94}}};
 const std::vector<State> kAqueousStates{{"water-rich", 25.0, 1.0, {1 - 4.1e-4, 4.1e-4}, {2.7e-3, 1 - 2.7e-3}},
                                         {"benzene-rich", 80.0, 1.5, {2.7e-3, 1 - 2.7e-3}, {1 - 4.1e-4, 4.1e-4}}};
 
@@ -302,7 +307,8 @@ const std::vector<Mixtures> kFluids{{kOrganics, &kOrganicStates}, {kAir, &kAirSt
 const std::vector<Mixtures> kLiquids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates},   {kLight, &kLightStates},
                                      {kBrine, &kBrineStates},       {kAqueous, &kAqueousStates}, {kAlcohol, &kAlcoholStates},
                                      {kSolvents, &kSolventStates}, {kHeavy, &kHeavyStates},     {kJoined, &kJoinedStates},
-                                     {kJoinedHeavy, &kJoinedHeavyStates}, {kGas, &kGasStates}, {kOrganics, &kCompressedStates}};
+                                     {kJoinedHeavy, &kJoinedHeavyStates}, {kGas, &kGasStates}, {kOrganics, &kCompressedStates},
+                                     {kMethane, &kMethaneStates}};
 const std::vector<State> kSolidStates{{"solids", 25.0, 1.0, {0.5, 0.3, 0.2}, {}},
                                           {"hot solids", 400.0, 3.0, {0.2, 0.1, 0.7}, {}}};
 const std::vector<Mixtures> kSolids{{{"COAL", "ASH", "NACL"}, &kSolidStates}};

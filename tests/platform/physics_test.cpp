@@ -325,15 +325,17 @@ TEST(Physics, CubicShareDerivativesMatchDifferences) {
     const Components light{&Find("HYDROGEN"), &Find("METHANE"), &Find("PROPANE")};
     // With hexane, the light liquid's share gives way to the heavy one's as the hexane rises.
     const Components joined{&Find("N-BUTANE"), &Find("PROPANE"), &Find("HEXANE")};
-    // With ethane, inside the step by which the gases' fraction lowers the heavy share's start.
+    // With ethane or methane, inside the step by which the gases' depth lowers the heavy share's start.
     const Components gassy{&Find("ETHANE"), &Find("PROPANE"), &Find("HEXANE")};
+    const Components methane{&Find("METHANE"), &Find("PROPANE"), &Find("HEXANE")};
     const struct {
         const Components& cs;
         double T;
         Fractions x;
     } states[] = {{light, 31.5, {0.1, 0.85, 0.05}},  {light, 36.0, {0.06, 0.9, 0.04}},   {light, 120.0, {0.05, 0.9, 0.05}},
                   {light, 150.0, {0.08, 0.82, 0.1}}, {joined, 350.0, {0.1, 0.82, 0.08}}, {joined, 370.0, {0.05, 0.89, 0.06}},
-                  {gassy, 400.0, {0.1, 0.3, 0.6}},   {gassy, 330.0, {0.1, 0.85, 0.05}},  {gassy, 360.0, {0.15, 0.05, 0.8}}};
+                  {gassy, 400.0, {0.1, 0.3, 0.6}},   {gassy, 330.0, {0.1, 0.85, 0.05}},  {gassy, 360.0, {0.15, 0.05, 0.8}},
+                  {methane, 330.0, {0.03, 0.3, 0.67}}};
     for (const auto& st : states) {
         const Components& cs = st.cs;
         const jqp::CubicShare w(cs, st.x, st.T);

@@ -673,8 +673,8 @@ Value Blended(Value r, const Value& c, double w, Slope&& dw) {
 // composition's liquid (the activity basis's and the cubic's by c(o), as any other mixture's) to the
 // anchored cubic by W = (1 - c(o)) w(T / Tm): the light liquid's own at o = 0 and the heavy one's from
 // kShareOther on, with W's slopes by x through o and Tm. With gases in it (JoinedGas) the band starts
-// lower by their fraction l (GasShiftAt: from 0.3 Tm with 30% of gases or more), below which the
-// gases' anchors still hold or their part of G is small, and W's slopes by x run through l too.
+// lower by their depth l (GasShiftAt: from 0.3 Tm at full depth), below which the gases' anchors
+// still hold or their part of G is small, and W's slopes by x run through l too.
 constexpr double kHeavyHeatFrom = 0.6, kHeavyHeatSpan = 0.2;
 Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P, Excessive of, const CubicShare* share = nullptr) {
     double total = 0.0, tc = 0.0;

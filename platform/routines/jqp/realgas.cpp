@@ -750,8 +750,8 @@ bool LightIn(const Component& c, bool heavy) { return Light(c) || (heavy && Heav
 bool JoinedGas(const Component& c) { return Light(c) && !(c.tc < kJoinedGasTc) && c.tc < kJoinedLightTc; }
 
 GasShift GasShiftAt(double l, double from, double shift) {
-    const SmoothStep s = SmoothStepAt(l / kGasShareFull);
-    return {from - shift * s.v, -shift * s.d1 / kGasShareFull, -shift * s.d2 / (kGasShareFull * kGasShareFull)};
+    const SmoothStep s = SmoothStepAt(l / kGasDepthFull);
+    return {from - shift * s.v, -shift * s.d1 / kGasDepthFull, -shift * s.d2 / (kGasDepthFull * kGasDepthFull)};
 }
 
 bool HeavyLiquid(const Components& cs, const Fractions& x) {
@@ -816,7 +816,7 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
         tm += x[i] * cs[i]->tc;
         o_[i] = LightIn(*cs[i], heavy) ? 0.0 : 1.0;
         gas_[i] = ConstantsOf(*cs[i]).hydrogen ? 1.0 : 0.0;
-        tm_[n + i] = JoinedGas(*cs[i]) ? 1.0 : 0.0;
+        tm_[n + i] = JoinedGas(*cs[i]) ? kJoinedLightTc - cs[i]->tc : 0.0;
         if (gas_[i] != 0) tcH = cs[i]->tc;
         o += x[i] * o_[i];
         g += x[i] * gas_[i];
@@ -865,9 +865,9 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     // for any other liquid, which keeps w = S c exactly).
     double rest = 0.0, b0 = 0.0, bT = 0.0, bTT = 0.0, bTTT = 0.0, bm = 0.0, bTm = 0.0, bTTm = 0.0, bmm = 0.0;
     if (!heavy && JoinedLiquid(cs, x)) {
-        // Its start F(l) moves down with the gases' fraction l (GasShift): b = B((r - F) / (1 - F)),
+        // Its start F(l) moves down with the gases' depth l (GasShiftAt): b = B((r - F) / (1 - F)),
         // y_F = (y - 1) k, y_FF = 2 (y - 1) k^2 and dk/dF = k^2, k = 1 / (1 - F).
-        const GasShift f = GasShiftAt(l_, kHeavyShareFrom, kGasShareShift);
+        const GasShift f = GasShiftAt(l_, kHeavyShareFrom, kHeavyShareFrom - kShareFrom);
         const double hs = kShareTo - f.v, k = 1 / hs, y = (r - f.v) / hs;
         const SmoothStep b = SmoothStepAt(y);
         const double b1 = b.d1 / hs, b2 = b.d2 / (hs * hs), b3 = b.d3 / (hs * hs * hs);

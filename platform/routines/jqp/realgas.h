@@ -89,26 +89,31 @@ bool CubicLiquid(const Components& cs, const Fractions& x);
 bool HeavyLiquid(const Components& cs, const Fractions& x);
 // A liquid of light and heavy non-polar fluids together (a light one and a heavy one present, every
 // other component present one or the other; no water, ammonia or polar one), its light ones from
-// kJoinedGasTc (ethane, CO2, ethylene, propane, the butanes, H2S): its heavy fraction o takes it off
-// the light liquid's share (c(o) falls to 0 at kShareOther), and the heavy liquid's share takes its
-// place, by 1 - c(o), so that past its critical point its liquid meets its vapour on the cubic's one
-// root instead of boiling on the activity basis (CubicShare).
-// Its gases (JoinedGas: those below kJoinedLightTc, ethane, CO2, ethylene) are past their own Tc where
-// the heavy liquid's join begins, with no anchor to bring the two bases' G together there; with them
-// both joins start lower by their fraction l (GasShiftAt), where the gases' anchors still hold or
-// their part of G is small: ethane/octane and CO2/pentane boiled on their curves carried past Tc (H
-// falling by up to 2.3 MJ/kmol at 60-100 bar, S at 150-300 bar). Methane and the lighter gases keep
-// the activity basis: joined from 0.6 Tm, methane/hexane's G lay 0.5-1.6 MJ/kmol off the cubic's
-// (Cp below 0), and from the lowered starts its T-P flash leaps between the feed as one liquid and a
-// split at 100-300 bar (H falling at 3 states of thermo-sweep's grid and S at 5, 1 and 1 before).
-inline constexpr double kJoinedLightTc = 330.0, kJoinedGasTc = 250.0;
+// kJoinedGasTc (methane, ethane, CO2, ethylene, propane, the butanes, H2S): its heavy fraction o takes
+// it off the light liquid's share (c(o) falls to 0 at kShareOther), and the heavy liquid's share takes
+// its place, by 1 - c(o), so that past its critical point its liquid meets its vapour on the cubic's
+// one root instead of boiling on the activity basis (CubicShare).
+// Its gases (JoinedGas: those below kJoinedLightTc, methane, ethane, CO2, ethylene) are past their own
+// Tc where the heavy liquid's join begins, with no anchor to bring the two bases' G together there:
+// joined from 0.6 Tm, methane/hexane's G lay 0.5-1.6 MJ/kmol off the cubic's, its Cp below 0. With
+// them both joins start lower by their depth l = sum u_i (kJoinedLightTc - Tc_i) (GasShiftAt), where
+// the gases' anchors still hold or their part of G is small. By depth rather than fraction: methane,
+// 139 K below, takes its liquid off the activity basis (whose methane, on its vapour curve carried
+// past Tc, dissolved in hexane at 150 bar and 300 K a fifth where the cubic holds half) from a
+// sixth of ethane's fraction, and counted as ethane its T-P flash leapt between the feed as one liquid
+// and that split at 100-300 bar. The lighter gases (nitrogen, oxygen, CO, hydrogen) keep the activity
+// basis.
+inline constexpr double kJoinedLightTc = 330.0, kJoinedGasTc = 180.0;
 bool JoinedLiquid(const Components& cs, const Fractions& x);
 bool JoinedGas(const Component& c);
-// A join's start F(l) = from - shift s(l / kGasShareFull) and its first two slopes by l, s the smooth
-// step: the heavy liquid's own at l = 0, lowered by `shift` from kGasShareFull of gases on. The share's
-// from kHeavyShareFrom by kGasShareShift (to the light liquid's kShareFrom), H's and S's (mixtures.cpp)
-// from 0.6 by kGasHeatShift.
-inline constexpr double kGasShareFull = 0.3, kGasShareShift = 0.4, kGasHeatShift = 0.3;
+// A join's start F(l) = from - shift s(l / kGasDepthFull) and its first two slopes by l [K], s the
+// smooth step: the heavy liquid's own at l = 0, lowered by `shift` from kGasDepthFull on (about 30% of
+// ethane or CO2, 5% of methane). The share's goes from kHeavyShareFrom to the light liquid's kShareFrom,
+// where it no longer moves with the heavy fraction o (w = s(T / Tm) whatever c(o)), and H's and S's
+// (mixtures.cpp) from 0.6 by kGasHeatShift. Both as they are: a tenth more or less of either shift, or
+// a full depth of 6 or 7.5-10 K, left 1-4 falls of H or S in methane/hexane or ethane/octane on
+// thermo-sweep's grid.
+inline constexpr double kGasDepthFull = 7.0, kGasHeatShift = 0.3;
 struct GasShift {
     double v = 0.0, d1 = 0.0, d2 = 0.0;
 };
@@ -163,7 +168,7 @@ public:
     double Composed() const { return c_; }
     double ComposedDo() const { return c1_; }
     double DO(size_t k) const { return o_[k]; }
-    // A joined liquid's gases' fraction l (JoinedGas) and dl/dx_k (x as given).
+    // A joined liquid's gases' depth l [K] (JoinedGas, GasShiftAt) and dl/dx_k (x as given).
     double Gas() const { return l_; }
     double DGas(size_t k) const { return tm_[n_ + k]; }
 
@@ -173,7 +178,7 @@ private:
     double fm_ = 0.0, fo_ = 0.0, fTm_ = 0.0, fTo_ = 0.0, fTTm_ = 0.0, fTTo_ = 0.0, fmm_ = 0.0, fmo_ = 0.0, foo_ = 0.0;
     double fh_ = 0.0, fTh_ = 0.0, fTTh_ = 0.0, fhh_ = 0.0, fmh_ = 0.0, foh_ = 0.0;
     double c_ = 1.0, c1_ = 0.0;
-    // By the gases' fraction l (a joined liquid's share only), whose dl/dx_k follow dTm/dx_k in tm_
+    // By the gases' depth l (a joined liquid's share only), whose dl/dx_k follow dTm/dx_k in tm_
     // (one vector's room for both).
     double l_ = 0.0, fl_ = 0.0, fTl_ = 0.0, fTTl_ = 0.0, fll_ = 0.0, fml_ = 0.0, fol_ = 0.0;
     size_t n_ = 0;
