@@ -928,6 +928,27 @@ TEST(Physics, PropaneKValuesUnderCompressedMethaneAsCharted) {
     }
 }
 
+// Methane over liquid propane at 100 F just above propane's vapour pressure (188.6 psia), where the
+// binary is far from its own critical pressure and the charts' convergence pressure matters least:
+// methane's K within 20% of the charts' (the cubic's liquid, kij 0, holds 0.82 of them at 200 psia,
+// falling to 0.77 at 300 psia and 0.68 at 500 psia as the binary nears its critical point).
+TEST(Physics, MethaneKValueOverLiquidPropaneAsCharted) {
+    const Components cs{&Find("METHANE"), &Find("PROPANE")};
+    const double rankine = 559.67, t = (100.0 - 32.0) / 1.8;
+    const struct {
+        double psia, methane;   // the feed's methane, between the phases' there
+    } rows[] = {{200.0, 0.03}};
+    for (const auto& r : rows) {
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP({cs, {r.methane, 1 - r.methane}}, t, r.psia / 14.503774);
+        ASSERT_TRUE(s) << r.psia;
+        ASSERT_GT(s->vf, 0.0) << r.psia;
+        ASSERT_LT(s->vf, 1.0) << r.psia;
+        const double charted =
+            std::exp(-292860.0 / (rankine * rankine) + 8.2445 - 0.8951 * std::log(r.psia) + 59.8465 / (r.psia * r.psia));
+        EXPECT_NEAR(s->y[0] / s->x[0] / charted, 1.0, 0.2) << r.psia << " psia";
+    }
+}
+
 // A binary at fixed T and P has one tie line: every feed between its ends splits onto the same two
 // phases, in proportion. Methane/propane at 100 F, 600 to 1100 psia, feeds from near the bubble end to
 // near the dew end (30% methane at 800 psia, VF 0.074, stayed a liquid: the substitution from the feed
