@@ -1670,12 +1670,42 @@ TEST(Physics, RealVapourStaysThermodynamicPastTc) {
     }
 }
 
+// Steam's density rises with P wherever it is a vapour from 0.9 to 2 Tc and 1 to 400 bar (below Tc up
+// to its vapour pressure), pure and with nitrogen, as a single phase's mechanical stability asks
+// (Callen, Thermodynamics and an Introduction to Thermostatistics, 2nd ed., 1985, ch. 8). Steam's own
+// term once ended in P from Pc to 1.3 Pc: that end pushed Z up from 220 to 250 bar near Tc (380 C:
+// 0.62 to 1.01) and the density down, at 256 temperatures from 375 to 500 C.
+TEST(Physics, SteamDensityRisesWithPressure) {
+    const jqp::Component& water = Find("WATER");
+    const Components pure{&water}, withN2{&water, &Find("NITROGEN")};
+    const struct {
+        const Components& cs;
+        Fractions y;
+        double from;   // T / Tc
+    } cases[] = {{pure, {1.0}, 0.9}, {withN2, {0.9, 0.1}, 1.0}, {withN2, {0.6, 0.4}, 1.0}};
+    for (const auto& c : cases) {
+        for (double tr = c.from; tr <= 2.0; tr += 0.002) {
+            const double T = tr * water.tc, top = tr < 1 ? std::fmin(400e5, Psat(water, T)) : 400e5;
+            double last = 0.0;
+            int falls = 0;
+            for (double P = 1e5; P <= top; P += 0.5e5) {
+                const double rho = P / jqp::VapourDeparture(c.cs, c.y, T, P, false).z;
+                if (!(rho > last)) ++falls;
+                last = rho;
+            }
+            EXPECT_EQ(falls, 0) << c.cs.size() << " components, u_w " << c.y[0] << ", " << T << " K";
+        }
+    }
+}
+
 // The departures and fugacity coefficients agree with each other as thermodynamics says: G_dep / RT =
 // sum y ln phi = (H_dep - T S_dep) / RT, and dH_dep/dP = V - T dV/dT (V = Z R T / P); and their
 // derivatives (exact, through dual numbers) against differences.
 TEST(Physics, RealVapourIsOneThermodynamicModel) {
     // Natural gas; steam with nitrogen near saturation and pure steam past it (the compressed liquid's
-    // absent vapour), where steam's own term and its end act.
+    // absent vapour), where steam's own term and its end act; where that term's two parts blend (257
+    // C), past its curve near Tc (360 C, 200 bar), past Tc where its slope by pressure ends and its
+    // two anchors' continuations blend (380 C, 280 bar) and where it ends in T (527 C).
     // The cubic's liquid root too: liquid natural gas, and propane with methane under pressure.
     const Components gas = NaturalGas(), steam{&Find("WATER"), &Find("NITROGEN")},
                      light{&Find("METHANE"), &Find("PROPANE")};
@@ -1687,6 +1717,8 @@ TEST(Physics, RealVapourIsOneThermodynamicModel) {
     } states[] = {{gas, kNaturalGas, 283.15, 50e5},   {gas, kNaturalGas, 250.0, 20e5},   {gas, kNaturalGas, 400.0, 100e5},
                   {gas, kNaturalGas, 1500.0, 1e5},    {steam, {0.9, 0.1}, 573.15, 80e5}, {steam, {0.6, 0.4}, 473.15, 20e5},
                   {steam, {1.0, 0.0}, 523.15, 50e5},  {steam, {0.999, 0.001}, 573.15, 86e5},
+                  {steam, {0.9, 0.1}, 530.0, 30e5},   {steam, {1.0, 0.0}, 633.15, 200e5},
+                  {steam, {0.9, 0.1}, 653.15, 280e5}, {steam, {0.8, 0.2}, 800.0, 150e5},
                   {gas, kNaturalGas, 150.0, 50e5, true}, {light, {0.1, 0.9}, 310.93, 60e5, true},
                   {light, {0.05, 0.95}, 300.0, 60e5, true}};
     for (const auto& state : states) {
@@ -1865,8 +1897,9 @@ TEST(Physics, PolarAbsentVapoursStayStableInTheCold) {
 
 // ---- vapour curves to Tc, polar vapours, Henry's constants of IAPWS (sources: below) -------------
 // Reference numbers computed once with Debian's python3-iapws: water's saturation pressures, second
-// virial coefficients, enthalpies and heat capacities from the IAPWS-95 formulation (the IAPWS 1995
-// release on water's thermodynamic properties); ammonia's from Tillner-Roth, Harms-Watzenberg and
+// virial coefficients, enthalpies, heat capacities and saturated steam's densities from the IAPWS-95
+// formulation (steam's to 400 C and 200 bar; the IAPWS 1995 release on water's thermodynamic
+// properties); ammonia's from Tillner-Roth, Harms-Watzenberg and
 // Baehr's reference equation of state (DKV-Tagungsbericht 20, 1993); Henry's constants of hydrogen and
 // carbon monoxide in water from the IAPWS guideline on Henry's constants (2004). The other vapour
 // pressures from the NIST Chemistry WebBook's fluid tables: CO2's triple point (216.59 K, 5.18 bar)
@@ -1924,10 +1957,10 @@ TEST(Physics, HydrogenAndCarbonMonoxideDissolveInWaterAsIapws) {
 }
 
 // The polar vapours: water's and ammonia's second virial coefficients from 0.6 Tc up within 5%; steam's
-// enthalpy departure (from the ideal gas at the same T) within 3% and its Cp within 5% from 150 to 300
-// C up to saturation (300 C, 85 bar is 0.2% from it; past 300 C the vapour's own term falls behind and
-// 350 C, 10 bar is the cubic's), and away from it to 400 C; saturated steam's density within 3% to
-// 300 C.
+// enthalpy departure (from the ideal gas at the same T) within 3% and its Cp within 5% from 150 to 370
+// C up to saturation (300 C, 85 bar is 0.2% from it; 370 C, 150 bar 29% below it; nearer the critical
+// point Cp's divergence is not held) and past Tc to 400 C and 200 bar; saturated steam's density
+// within 3% to 360 C.
 TEST(Physics, PolarVapoursAsTheReferenceEquations) {
     const struct {
         const char* name;
@@ -1946,13 +1979,17 @@ TEST(Physics, PolarVapoursAsTheReferenceEquations) {
     } steam[] = {{150, 1, -128.5, 35.75},   {150, 4.5, -637.7, 42.31},  {200, 1, -82.9, 35.59},
                  {200, 15, -1514.6, 52.41}, {250, 5, -301.5, 37.45},    {250, 39, -3098.4, 70.42},
                  {300, 1, -44.1, 36.25},    {300, 50, -2725.4, 57.15},  {300, 80, -5233.3, 95.36},
-                 {300, 85, -5791.8, 109.1}, {350, 10, -352.3, 38.28},   {400, 1, -27.8, 37.29}};
+                 {300, 85, -5791.8, 109.1}, {320, 100, -6022.4, 103.65}, {340, 140, -8740.4, 171.83},
+                 {350, 10, -352.3, 38.28},  {350, 100, -4570.8, 72.27}, {360, 150, -7717.9, 121.81},
+                 {370, 150, -6972.8, 102.41}, {380, 50, -1659.0, 45.43}, {380, 150, -6382.9, 90.14},
+                 {400, 1, -27.8, 37.29},    {400, 100, -3290.6, 55.76}, {400, 200, -8345.5, 114.71}};
     for (const auto& s : steam) {
         const double T = s.t + jqp::kCelsius, P = s.bar * 1e5;
         EXPECT_NEAR(jqp::VapourDeparture(water, {1.0}, T, P, false).h.v / 1e3 / s.hDep, 1.0, 0.03) << s.t << " C, " << s.bar << " bar";
         EXPECT_NEAR(jqp::HeatCapacity(water, {1.0}, Phase::Vapour, T, P).v / 1e3 / s.cp, 1.0, 0.05) << s.t << " C, " << s.bar << " bar";
     }
-    for (const auto& [t, kgPerM3] : {std::pair{100.0, 0.598}, {200.0, 7.861}, {250.0, 19.967}, {275.0, 30.520}, {300.0, 46.168}}) {
+    for (const auto& [t, kgPerM3] : {std::pair{100.0, 0.598}, {200.0, 7.861}, {250.0, 19.967}, {275.0, 30.520}, {300.0, 46.168},
+                                      {325.0, 70.506}, {340.0, 92.759}, {350.0, 113.606}, {360.0, 143.898}}) {
         const double T = t + jqp::kCelsius;
         EXPECT_NEAR(jqp::VapourDensity(water, {1.0}, T, Psat(Find("WATER"), T), true).v / kgPerM3, 1.0, 0.03) << t;
     }

@@ -321,26 +321,38 @@ void VirialAt(const Constants& k, double T, AtT& r) {
 // Steam's residual Gibbs energy beyond the cubic's. Whatever its alpha, a cubic's third virial
 // coefficient is positive (b^2 + 2 a b / (R T) for this one) where water's is strongly negative, so
 // that near saturation the cubic's steam is too ideal: at 300 C and 80 bar H - H_ig 19% short, Cp 26%
-// and the saturated vapour's density 7.5% low. Below Tc the vapour's residual Gibbs energy takes a
-// term of water's own kind,
-//   G_w / (R T) = u_w F(tau, q),  F = W(s) sum_jk c_jk (tau - 1)^j q^k,  j 3-9, k 2-6,
-//   tau = Tc / T, q = u_w P / Pc (water's partial pressure: terms in u_w^(k+1) P^k, water's own
-//   interactions, so that water in a gas, dilute, is left the cubic's),
-// fitted to the IAPWS-95 formulation's ln phi, Z, H - H_ig and Cp of the vapour from 100 to 330 C up
-// to saturation: from 150 to 300 C H - H_ig within 1.4%, Cp within 4.9% and Z within 2.1%; past 300
-// C it drifts (325 C to saturation: Z 2.7%, H - H_ig 7%, Cp 7%; 340 C near saturation Z 6.5% high,
-// H - H_ig 13% and Cp 37% too large, where the cubic alone is 21% high, 28% and 55% short). Being one
+// and the saturated vapour's density 7.5% low; at 370-400 C and 200 bar H - H_ig 20-29% short. The
+// vapour's residual Gibbs energy takes a term of water's own kind,
+//   G_w / (R T) = u_w F(tau, q),  tau = Tc / T, q = u_w P / Pc (water's partial pressure: terms in
+//   u_w^(k+1) P^k, water's own interactions, so that water in a gas, dilute, is left the cubic's).
+// Up to 0.78 Tc (232 C) F is F_low = W(s) sum_jk c_jk (tau - 1)^j q^k, j 3-9, k 2-6, fitted to the
+// IAPWS-95 formulation's ln phi, Z, H - H_ig and Cp of the vapour from 100 to 330 C up to saturation
+// (from 150 to 300 C H - H_ig within 1.4%, Cp within 4.9% and Z within 2.1%); its (tau - 1)^3 would
+// end it at Tc, where steam needs most of it. From 0.78 to 0.86 Tc it passes (1 - s, s the smooth
+// step of realgas.h, in T / Tc) into F_high = E sum_jk c_jk y^j q^k, y = 2 (tau - 1), j 0-9,
+// k 2-6, fitted (with the blend) to the same from 200 to 680 C, up to saturation below Tc and 200 bar
+// above (to 330 bar with a tenth of the weight): from 150 to 400 C and 1 to 200 bar H - H_ig within
+// 2.3% and Cp within 5% but within 20 bar of saturation at 350-370 C and of 200 bar at 380 C (Cp 6-16%
+// off: the critical point's divergence), Z within 2% but there (370 C, 200 bar: 8.5% high). F_high
+// runs on past Tc, ended by E = 1 - s((T / Tc - 1.08) / 0.32) by 1.4 Tc; in P only its slope ends:
+// past an anchor (at saturation below Tc, near 0.9 Pc above) F_q fades out (SteamContinued), so that
+// Z goes over from below into the cubic's and the density rises with P (380 C: Z 0.591, 0.559, 0.578
+// at 200, 220, 250 bar; IAPWS-95 0.548, 0.447, 0.184, the cubic 0.670, 0.630, 0.568). Being one
 // function of T, P and u, it adds to Z, H, S and ln phi alike (Z - 1 += u_w q dF/dq, H += R T u_w tau
 // dF/dtau, S += R u_w (tau dF/dtau - F), ln phi_i += u_w F + (F + q dF/dq) (delta_iw - u_w)), and the
-// liquid resting on the saturated vapour takes it with it. (tau - 1)^3 in every term ends it at Tc
-// with its first two T derivatives (H and Cp continuous; the supercritical fluid stays the cubic's).
-// Past saturation the polynomial would send the absent vapour of a compressed liquid towards Z < 0
+// liquid resting on the saturated vapour takes it with it (its entropy, anchored at Tc, rose 0.56
+// kJ/kmol/K: 69.91 at 25 C, published 69.95, before 69.35).
+// Past saturation F_low's polynomial would send the absent vapour of a compressed liquid towards Z < 0
 // (a second boiling); W ends it there: s = q Pc / Psat~(T), Psat~ a smooth fit to water's curve
-// (ln(Psat~ / Pc) = sum d_i (tau - 1)^i, within 1.1% from the triple point to Tc), W = 1 - S((s -
-// 1.03) / 0.57), S the smooth step e^(-1/t) / (e^(-1/t) + e^(-1/(1-t))): 1 with all its derivatives
-// wherever steam exists, 0 from 1.6 Psat~ up, where the cubic's own absent vapour stands.
+// (ln(Psat~ / Pc) = sum d_i (tau - 1)^i, within 1.1% from the triple point to Tc, carried on past
+// it), W = 1 - S((s - 1.03) / 0.57), S the smooth step e^(-1/t) / (e^(-1/t) + e^(-1/(1-t))): 1 with
+// all its derivatives wherever steam exists, 0 from 1.6 Psat~ up, where the cubic's own absent vapour
+// stands. F_high has no W (ending it in P so near Tc turned the density's slope by P negative); up to
+// its anchor, past the curve (P above Psat~), its polynomial is its second-order Taylor expansion in
+// tau from the curve at the same q: along an isobar its Cp stays the curve's, where the polynomial
+// itself took the absent vapour's Z below 0.1 short of 1.6 Psat~.
 constexpr double kSteamTc = 647.096, kSteamPc = 220.64e5;
-constexpr double kSteam[7][5] = {
+constexpr double kSteamLow[7][5] = {
     {-65.7466727, -108.552711, 370.063485, -567.266757, -1018.45982},
     {319.194955, 1221.5887, -1639.56619, 2379.36689, 7295.30464},
     {-804.304623, -1686.0984, -5679.51024, -5815.42431, -2663.14287},
@@ -350,9 +362,9 @@ constexpr double kSteam[7][5] = {
     {-1821.41194, -1868.86317, 21.8828144, 36.2103065, 6.46236165}};
 constexpr double kSteamCurve[] = {-7.36260578014245, 0.8151132753671569, -1.3794404353515415, 0.4578321966513844};
 constexpr double kSteamFrom = 1.03, kSteamTo = 1.6;
-// F at tau and q.
+// F below the blend, at tau and q.
 template <class X>
-X SteamF(const X& tau, const X& q) {
+X SteamLowF(const X& tau, const X& q) {
     using std::exp;
     const X x = tau - 1.0;
     if (!(Real(x) > 0)) return X(0.0);
@@ -361,7 +373,7 @@ X SteamF(const X& tau, const X& q) {
     const X t = (q / exp(lnCurve) - kSteamFrom) / (kSteamTo - kSteamFrom);
     if (!(Real(t) < 1)) return X(0.0);
     X sum = 0.0, xj = x * x * x;
-    for (const auto& row : kSteam) {
+    for (const auto& row : kSteamLow) {
         X qk = q * q, inner = 0.0;
         for (double c : row) inner = inner + c * qk, qk = qk * q;
         sum = sum + xj * inner;
@@ -372,6 +384,185 @@ X SteamF(const X& tau, const X& q) {
         sum = sum * (down / (up + down));
     }
     return sum;
+}
+constexpr double kSteam[10][5] = {
+    {0.0380063915, -0.556721303, 1.49442014, -1.71828823, 0.690935249},
+    {-0.436551831, 2.62226324, -8.98127252, 12.3946059, -6.22008975},
+    {-2.93111055, 30.3146075, -113.835963, 170.630894, -90.4827754},
+    {-0.569754908, 40.8686702, -278.145889, 588.738362, -400.469678},
+    {19.9770712, -162.458286, 161.472431, 605.102851, -883.215472},
+    {-1.97836882, -212.542436, 951.316171, -451.125347, -1130.07749},
+    {-95.1672941, 667.472865, -382.760481, -996.734884, -806.908632},
+    {6.79019101, 620.675712, -1745.57116, -469.798874, 36.2800434},
+    {192.354181, -1309.41296, 685.228195, -156.12762, 245.488421},
+    {6.45333545, -899.862053, 742.465188, 1065.50397, -581.158665}};
+constexpr double kSteamBlendFrom = 0.78, kSteamBlendTo = 0.86;   // T / Tc
+constexpr double kSteamFadeFrom = 1.08, kSteamFadeTo = 1.4;     // T / Tc
+constexpr double kSteamAnchor = 0.9, kSteamSlopeSpan = 0.3;     // q
+constexpr double kSteamSharpTo = 1.05, kSteamSoftFrom = 1.4;    // q
+constexpr double kSteamCurveTo = 1.45;   // tau - 1 (264 K): colder, the curve is no vapour's
+// ln(Psat~ / Pc) and its slope by x = tau - 1.
+template <class X>
+X SteamCurve(const X& x) {
+    return x * (kSteamCurve[0] + x * (kSteamCurve[1] + x * (kSteamCurve[2] + x * kSteamCurve[3])));
+}
+template <class X>
+X SteamCurveSlope(const X& x) {
+    return kSteamCurve[0] + x * (2 * kSteamCurve[1] + x * (3 * kSteamCurve[2] + x * 4 * kSteamCurve[3]));
+}
+// sum_jk c_jk y^j q^k, y = 2 x, and (with `slopes`) its first two slopes by x; qk holds q^2...q^6.
+template <bool slopes, class X>
+void SteamPolynomial(const X& x, const X (&qk)[5], X& v, X& d1, X& d2) {
+    const X y = 2.0 * x;
+    // By Horner's rule in y over the rows' sums, and for the slopes over their weighted sums.
+    X inner[10];
+    for (int j = 0; j < 10; ++j) {
+        X sum = kSteam[j][0] * qk[0];
+        for (int k = 1; k < 5; ++k) sum = sum + kSteam[j][k] * qk[k];
+        inner[j] = sum;
+    }
+    v = inner[9];
+    for (int j = 8; j >= 0; --j) v = v * y + inner[j];
+    if constexpr (slopes) {
+        d1 = 18.0 * inner[9];
+        for (int j = 8; j >= 1; --j) d1 = d1 * y + (2.0 * j) * inner[j];
+        d2 = 288.0 * inner[9];
+        for (int j = 8; j >= 2; --j) d2 = d2 * y + (4.0 * j * (j - 1)) * inner[j];
+    }
+}
+// 1 - s(u), s the smooth step of realgas.h, in any scalar.
+template <class X>
+X SteamFade(const X& u) {
+    if (!(Real(u) > 0)) return X(1.0);
+    if (!(Real(u) < 1)) return X(0.0);
+    return 1.0 - u * u * u * u * (35.0 + u * (-84.0 + u * (70.0 - 20.0 * u)));
+}
+// The polynomial at x = tau - 1 and q; past the curve (x beyond its x_s at this q) its second-order
+// Taylor expansion in x from x_s: along an isobar its Cp stays the curve's, where the polynomial
+// itself runs away.
+template <class X>
+X SteamHighCore(const X& x, const X& q) {
+    using std::log;
+    const double lnQ = std::log(Real(q));
+    X v = 0.0, d1 = 0.0, d2 = 0.0;
+    double xs = kSteamCurveTo;
+    if (lnQ > SteamCurve(kSteamCurveTo)) {
+        xs = lnQ / kSteamCurve[0];
+        for (int it = 0; it < 60; ++it) {
+            const double next = std::fmin(kSteamCurveTo, xs - (SteamCurve(xs) - lnQ) / SteamCurveSlope(xs));
+            if (std::fabs(next - xs) < 1e-15) break;
+            xs = next;
+        }
+    }
+    X qk[5];
+    qk[0] = q * q;
+    for (int k = 1; k < 5; ++k) qk[k] = qk[k - 1] * q;
+    if (Real(x) > xs && xs < kSteamCurveTo) {
+        X at = xs;   // x_s with its derivatives: Newton steps from the converged value
+        const X lq = log(q);
+        for (int it = 0; it < 3; ++it) at = at - (SteamCurve(at) - lq) / SteamCurveSlope(at);
+        SteamPolynomial<true>(at, qk, v, d1, d2);
+        const X dx = x - at;
+        v = v + dx * (d1 + 0.5 * dx * d2);
+    } else {
+        SteamPolynomial<false>(x, qk, v, d1, d2);
+    }
+    return v;
+}
+// The hotter term at tau and q, continued past q0: its slope by q, F1 + F2 d (d = q - q0, F2 taken
+// only where it steepens, F2 / (1 + e^(F2 / 0.1))), fades out by (1 - s(d / L)) over L = 0.3, so that
+// from q0 + L F is a function of T alone. The anchor q0 is a soft minimum, q0 = c p / (1 + p^n)^(1/n),
+// p = k Psat~ / (c Pc), of k Psat~ and c Pc (c = 0.9): below Tc past saturation, above it short of
+// where the polynomial (fitted to 200 bar) turns back, and between smooth in T. The one anchored
+// sharply (k 1.1, n 12) holds steam up to saturation; up to 1.05 Pc it alone, from 1.4 Pc the one
+// anchored softly (k 1.22, n 3) alone, whose T-only end beyond its anchor has no sharp bend in T where
+// the sharp one's anchor leaves the curve (Cp along the 300 bar isobar went negative at 345-365 C).
+// An end in P made Z rise with P (a fade of F over 1-1.3 Pc: 380 C, 220 to 250 bar, 0.62 to 1.01), so
+// the density fell; F's slope by q ending instead, Z goes over into the cubic's from below.
+// A function of x alone to third order, a (x0 + h) = c0 + c1 h + c2 h^2 + c3 h^3: the anchor's values
+// in it cost a few doubles where the scalars carry three levels of derivatives.
+struct Jet {
+    double c[4]{};
+};
+Jet operator+(const Jet& a, const Jet& b) { return {{a.c[0] + b.c[0], a.c[1] + b.c[1], a.c[2] + b.c[2], a.c[3] + b.c[3]}}; }
+Jet operator*(double k, const Jet& a) { return {{k * a.c[0], k * a.c[1], k * a.c[2], k * a.c[3]}}; }
+Jet operator+(const Jet& a, double k) { return {{a.c[0] + k, a.c[1], a.c[2], a.c[3]}}; }
+Jet operator+(double k, const Jet& a) { return a + k; }
+Jet operator*(const Jet& a, double k) { return k * a; }
+Jet operator*(const Jet& a, const Jet& b) {
+    return {{a.c[0] * b.c[0], a.c[0] * b.c[1] + a.c[1] * b.c[0], a.c[0] * b.c[2] + a.c[1] * b.c[1] + a.c[2] * b.c[0],
+             a.c[0] * b.c[3] + a.c[1] * b.c[2] + a.c[2] * b.c[1] + a.c[3] * b.c[0]}};
+}
+Jet exp(const Jet& a) {
+    const double e = std::exp(a.c[0]);
+    return {{e, e * a.c[1], e * (a.c[2] + a.c[1] * a.c[1] / 2), e * (a.c[3] + a.c[1] * a.c[2] + a.c[1] * a.c[1] * a.c[1] / 6)}};
+}
+Jet log(const Jet& a) {
+    const double r1 = a.c[1] / a.c[0], r2 = a.c[2] / a.c[0], r3 = a.c[3] / a.c[0];
+    return {{std::log(a.c[0]), r1, r2 - r1 * r1 / 2, r3 - r1 * r2 + r1 * r1 * r1 / 3}};
+}
+// The jet at x in any scalar: exact for three levels of derivatives, (x - x0)^4 being 0 in them.
+template <class X>
+X AtX(const Jet& j, const X& h) {
+    return j.c[0] + h * (j.c[1] + h * (j.c[2] + h * j.c[3]));
+}
+template <class X>
+X SteamContinued(const X& x, const X& q, double k, double n) {
+    using std::exp;
+    const double x0 = Real(x);
+    const X h = x - x0;
+    Jet xj{{x0, 1.0, 0.0, 0.0}};
+    const Jet lnP = SteamCurve(xj) + std::log(k / kSteamAnchor);   // ln p
+    const Jet q0j = kSteamAnchor * exp(lnP + (-1.0 / n) * log(exp(n * lnP) + 1.0));
+    if (!(Real(q) > q0j.c[0])) return SteamHighCore(x, q);
+    // F, F_q and F_qq at q0, of the polynomial itself: its expansion past the curve, taken there, made
+    // H jump where q0 crosses the curve (342 C).
+    const Jet y = 2.0 * xj;
+    Jet qp[7];   // q0^0 ... q0^6
+    qp[0] = Jet{{1.0}}, qp[1] = q0j;
+    for (int i = 2; i < 7; ++i) qp[i] = qp[i - 1] * q0j;
+    Jet f0j, f1j, f2j;
+    for (int j = 9; j >= 0; --j) {
+        // the row's sum_k c_jk q0^k, k 2-6, and its first two slopes by q0
+        Jet r0, r1, r2;
+        for (int i = 0; i < 5; ++i) {
+            const double c = kSteam[j][i];
+            r0 = r0 + c * qp[i + 2], r1 = r1 + ((i + 2.0) * c) * qp[i + 1], r2 = r2 + ((i + 2.0) * (i + 1.0) * c) * qp[i];
+        }
+        f0j = f0j * y + r0, f1j = f1j * y + r1, f2j = f2j * y + r2;
+    }
+    const X q0 = AtX(q0j, h), f0 = AtX(f0j, h), f1 = AtX(f1j, h), f2 = AtX(f2j, h);
+    const X u = (q - q0) / kSteamSlopeSpan;
+    X i1 = 0.5, i2 = 0.5 - (35.0 / 6.0 - 12.0 + 8.75 - 20.0 / 9.0);   // int (1 - s), int u (1 - s) to 1
+    if (Real(u) < 1) {
+        const X u2 = u * u, u5 = u2 * u2 * u;
+        i1 = u - u5 * (7.0 + u * (-14.0 + u * (10.0 - 2.5 * u)));
+        i2 = 0.5 * u2 - u5 * u * (35.0 / 6.0 + u * (-12.0 + u * (8.75 - 20.0 / 9.0 * u)));
+    }
+    const X steep = f2 / (1.0 + exp(f2 / 0.1));
+    return f0 + kSteamSlopeSpan * (f1 * i1 + kSteamSlopeSpan * steep * i2);
+}
+// The hotter term at tau and q.
+template <class X>
+X SteamHighF(const X& tau, const X& q) {
+    const X x = tau - 1.0;
+    const X e = (1.0 / tau - kSteamFadeFrom) / (kSteamFadeTo - kSteamFadeFrom);
+    if (!(Real(e) < 1) || !(Real(q) > 0)) return X(0.0);
+    const X w = SteamFade((q - kSteamSharpTo) / (kSteamSoftFrom - kSteamSharpTo));   // the sharp one's share
+    X v;
+    if (!(Real(w) > 0)) v = SteamContinued(x, q, 1.22, 3.0);
+    else if (!(Real(w) < 1)) v = SteamContinued(x, q, 1.1, 12.0);
+    else v = w * SteamContinued(x, q, 1.1, 12.0) + (1.0 - w) * SteamContinued(x, q, 1.22, 3.0);
+    return v * SteamFade(e);
+}
+// F at tau and q.
+template <class X>
+X SteamF(const X& tau, const X& q) {
+    const X d = (1.0 / tau - kSteamBlendFrom) / (kSteamBlendTo - kSteamBlendFrom);
+    if (!(Real(d) > 0)) return SteamLowF(tau, q);
+    const X w = SteamFade(d);   // the low term's share
+    if (!(Real(w) > 0)) return SteamHighF(tau, q);
+    return w * SteamLowF(tau, q) + (1.0 - w) * SteamHighF(tau, q);
 }
 // F, tau dF/dtau and q dF/dq at T and water's partial pressure uw P in any scalar S.
 template <class S>

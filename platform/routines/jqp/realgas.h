@@ -30,11 +30,13 @@
 // first two T slopes at Tc and fades with density: the cubic's critical point is the table's and its
 // dense fluid the cubic's. H, S, Z and ln phi all carry it (near a spinodal, where Z's slopes run to
 // infinity, with those slopes held finite).
-// Below Tc a water-rich vapour's residual Gibbs energy takes a term of water's own beyond the cubic's
-// (fitted to IAPWS-95, in water's partial pressure, ended past saturation; realgas.cpp): H, S, Z and
-// ln phi all carry it. A component without critical constants (the nonconventional solids) and the neutral entry of
-// unknown names (an ideal gas) add nothing to a or b; a vapour whose b is 0 is the ideal gas. Derivatives are exact, carried through the same expressions
-// by forward dual numbers (the cubic's root by Newton steps in them from its converged value).
+// A water-rich vapour's residual Gibbs energy takes a term of water's own beyond the cubic's (fitted
+// to IAPWS-95, in water's partial pressure, ended past saturation (from 0.86 Tc its slope by P) and
+// by 1.4 Tc; realgas.cpp): H, S, Z and ln phi all carry it. A component without critical constants
+// (the nonconventional solids) and the neutral entry of unknown names (an ideal gas) add nothing to a
+// or b; a vapour whose b is 0 is the ideal gas. Derivatives are exact, carried through the same
+// expressions by forward dual numbers (the cubic's root by Newton steps in them from its converged
+// value).
 #pragma once
 #include <vector>
 
