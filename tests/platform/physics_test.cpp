@@ -880,6 +880,74 @@ TEST(Physics, HeavyFluidsPastTheirCriticalPointAreOneFluid) {
     }
 }
 
+// Ammonia above its Pc is one fluid past Tc: the liquid (the activity basis to Tc, its G taking the
+// gap to the cubic's one root from 0.75 Tc above Pc) meets its vapour at Tc, so H and S rise with T
+// from 0.8 to 1.8 Tc at 1.2 Pc, 1.5 Pc and 300 bar (it boiled on its vapour-pressure curve carried
+// past Tc, at 150-300 bar with H falling by 2.6-6.0 MJ/kmol), it has no boiling point at or past Pc,
+// and past Tc liquid and vapour are one (H, S and Cp). Where the join runs, H and S are one G's, with the slopes their differences
+// give. Below Pc and below 0.75 Tc above it the pure liquid is its mixtures' limit: a trace of another
+// component moves its H and S by no more than the trace does.
+TEST(Physics, AmmoniaPastItsCriticalPointIsOneFluid) {
+    for (const char* fluid : {"AMMONIA"}) {
+        const jqp::Component& c = Find(fluid);
+        const Components cs{&c};
+        const jqp::flashing::Feed feed{cs, {1.0}};
+        for (double bar : {1.2 * c.pc / jqp::kBar, 1.5 * c.pc / jqp::kBar, 300.0}) {
+            const double P = bar * jqp::kBar;
+            std::optional<jqp::flashing::State> last;
+            double lastS = 0.0;
+            for (double tr = 0.8; tr <= 1.8; tr += 0.0025) {
+                const double T = tr * c.tc;
+                const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, bar);
+                ASSERT_TRUE(s) << fluid << " at " << tr << " Tc, " << bar << " bar";
+                double S = 0.0;
+                if (s->vf > 0) S += s->vf * jqp::Entropy(cs, s->y, Phase::Vapour, T, P).v;
+                if (s->vf < 1) S += (1 - s->vf) * jqp::Entropy(cs, s->x, Phase::Liquid, T, P).v;
+                if (last) {
+                    EXPECT_GT(s->H(), last->H()) << fluid << " at " << tr << " Tc, " << bar << " bar (VF " << last->vf << " to " << s->vf << ")";
+                    EXPECT_GT(S, lastS) << fluid << " at " << tr << " Tc, " << bar << " bar";
+                }
+                last = s, lastS = S;
+                if (tr < 1.0) continue;
+                for (auto [of, name] : {std::pair{&jqp::Enthalpy, "H"}, {&jqp::Entropy, "S"}, {&jqp::HeatCapacity, "Cp"}}) {
+                    const double v = of(cs, {1.0}, Phase::Vapour, T, P).v;
+                    EXPECT_NEAR(of(cs, {1.0}, Phase::Liquid, T, P).v, v, 1e-9 * std::fabs(v)) << fluid << " " << name << " at " << fluid << " at " << tr << " Tc, " << bar << " bar";
+                }
+            }
+        }
+        for (double vf : {0.0, 0.5, 1.0})
+            for (double r : {1.0, 1.01, 1.2, 1.5})
+                EXPECT_FALSE(jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, r * c.pc / jqp::kBar, vf)) << fluid << " at " << r << " Pc, VF " << vf;
+        // Where its G takes the join above Pc: one G's H and S (dH = T dS), and the T and P slopes the
+        // routines give as differences show them.
+        for (double tr : {0.77, 0.85, 0.9, 0.96, 0.99})
+            for (double bar : {1.05 * c.pc / jqp::kBar, 300.0}) {
+                const double T = tr * c.tc, P = bar * jqp::kBar, dt = 1e-3, dp = 10.0;
+                for (auto [of, name] : {std::pair{&jqp::Enthalpy, "H"}, {&jqp::Entropy, "S"}, {&jqp::HeatCapacity, "Cp"}}) {
+                    const jqp::Value v = of(cs, {1.0}, Phase::Liquid, T, P);
+                    const double byT = (of(cs, {1.0}, Phase::Liquid, T + dt, P).v - of(cs, {1.0}, Phase::Liquid, T - dt, P).v) / (2 * dt);
+                    const double byP = (of(cs, {1.0}, Phase::Liquid, T, P + dp).v - of(cs, {1.0}, Phase::Liquid, T, P - dp).v) / (2 * dp);
+                    EXPECT_NEAR(v.dT, byT, 1e-5 * std::fabs(byT) + 1e-6) << fluid << " " << name << " at " << fluid << " at " << tr << " Tc, " << bar << " bar";
+                    EXPECT_NEAR(v.dP, byP, 1e-4 * std::fabs(byP) + 1e-8) << fluid << " " << name << " at " << fluid << " at " << tr << " Tc, " << bar << " bar";
+                }
+                const jqp::Value h = jqp::Enthalpy(cs, {1.0}, Phase::Liquid, T, P), s = jqp::Entropy(cs, {1.0}, Phase::Liquid, T, P);
+                EXPECT_NEAR(T * s.dT, h.dT, 1e-9 * h.dT) << fluid << " at " << tr << " Tc, " << bar << " bar";
+                EXPECT_GT(h.dT, 0.0) << fluid << " at " << tr << " Tc, " << bar << " bar";
+            }
+        const Components two{&c, &Find("METHANOL")};
+        const struct {
+            double tr, bar;   // bar 0: 1 bar above the vapour pressure
+        } states[] = {{0.45, 0}, {0.6, 0}, {0.8, 0}, {0.9, 0}, {0.95, 0}, {0.99, 0}, {0.45, 300}, {0.6, 300}, {0.74, 300}};
+        for (const auto& st : states) {
+            const double T = st.tr * c.tc, P = st.bar > 0 ? st.bar * jqp::kBar : Psat(c, T) + 1e5;
+            for (auto [of, name] : {std::pair{&jqp::Enthalpy, "H"}, {&jqp::Entropy, "S"}}) {
+                const double pure = of(two, {1.0, 0.0}, Phase::Liquid, T, P).v, traced = of(two, {1.0 - 1e-9, 1e-9}, Phase::Liquid, T, P).v;
+                EXPECT_NEAR(pure, traced, name[0] == 'H' ? 1.0 : 1e-3) << fluid << " " << name << " at " << st.tr << " Tc, " << P / jqp::kBar << " bar";
+            }
+        }
+    }
+}
+
 // A heavy non-polar liquid alone keeps its published heat capacity up to 0.85 Tc, where it has begun to
 // join the cubic (above): within 8% of the corresponding-states estimate, Cp - Cp(ideal gas) = R (1.586 +
 // 0.49 / (1 - Tr) + w (4.2775 + 6.3 (1 - Tr)^(1/3) / Tr + 0.4355 / (1 - Tr))), just above its vapour

@@ -709,7 +709,7 @@ const Components* CubicLiquidOf(const KModel& m, const Fractions& x) {
 Activity CubicActivity(const KModel& m, const Components& cs, const Fractions& x, bool derivatives) {
     const size_t n = x.size();
     const double P = m.p * kBar, lnP = std::log(P);
-    const LnPhi l = LiquidLnPhi(cs, x, m.tk, P, derivatives);
+    const LnPhi l = CubicLiquidLnPhi(cs, x, m.tk, P, derivatives);
     Activity a;
     a.ln.resize(n);
     for (size_t i = 0; i < n; ++i) a.ln[i] = l.v[i] + lnP - m.lnPsat[i] - m.lnPhiSat[i] - m.lnPoynting[i];
@@ -744,7 +744,7 @@ constexpr double kMergeSpan = 0.05;
 
 Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     const Components* cs = CubicLiquidOf(m, x);
-    if (!cs || !m.ownLiquid || !CubicLiquid(*cs, x)) return SharedLiquid(m, x, derivatives, cs);
+    if (!cs || !m.ownLiquid || !CubicLiquidAt(*cs, x, m.tk)) return SharedLiquid(m, x, derivatives, cs);
     // Its slopes only inside the band.
     const double spread = RootBelowInflection(*cs, x, m.tk, m.p * kBar, false).v;
     if (!(spread > 0)) return ActivityModel(m, x, derivatives);
@@ -1043,7 +1043,7 @@ std::optional<Bubble> CubicBubble(const KModel& m, const Components& cs, const F
     thread_local KModel at;
     if (!all) at = m;
     auto liquid = [&](double p) {
-        if (all) return LiquidLnPhi(cs, x, m.tk, p * kBar, false).v;
+        if (all) return CubicLiquidLnPhi(cs, x, m.tk, p * kBar, false).v;
         at.p = p;
         for (size_t i = 0; i < n; ++i) at.lnPoynting[i] = PoyntingOf(*cs[i], m.tk, p * kBar, m.lnPsat[i], m.dLnPsat[i]).v;
         std::vector<double> l = LiquidActivity(at, x, false).ln;
@@ -1064,7 +1064,7 @@ std::optional<Bubble> CubicBubble(const KModel& m, const Components& cs, const F
         // Fugacities that agree on one root are the trivial split; on two, the bubble point (a pure
         // liquid on its curve's Psat from the start).
         if (spread < 1e-6) {
-            const double zl = LiquidDeparture(cs, x, m.tk, p * kBar, false).z, zv = VapourDeparture(cs, y, m.tk, p * kBar, false).z;
+            const double zl = CubicLiquidDeparture(cs, x, m.tk, p * kBar, false).z, zv = VapourDeparture(cs, y, m.tk, p * kBar, false).z;
             if (!(std::fabs(zv - zl) > 1e-6)) return std::nullopt;
         }
         for (size_t i = 0; i < n; ++i) g[i] /= sum;

@@ -422,7 +422,9 @@ inline double Apart(const State& s) {
     return apart;
 }
 inline bool Trivial(const Feed& feed, const State& s) {
-    if (!jqp::CubicLiquid(feed.cs, s.x)) return false;
+    // Ammonia alone is on the cubic only near and past Tc, and on its vapour's root: its
+    // substitution's state stands (the one root's course would double its vapour's flash).
+    if (!jqp::CubicLiquid(feed.cs, s.x) || jqp::PolarAlone(feed.cs, s.x)) return false;
     // A liquid on the cubic's one root: a split only where both phases are present and stand apart (near
     // a mixture's critical point both can lie on one root); its own incipient vapour is no verdict,
     // which the stability test gives.

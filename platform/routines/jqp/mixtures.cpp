@@ -645,7 +645,8 @@ Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, boo
         AddExcess(v, cs, x, T, of);
         return v;
     }
-    const Departure d = LiquidDeparture(cs, x, T, P);
+    // The anchor itself (not `anchored`) compares the activity basis with the cubic's own liquid root.
+    const Departure d = anchored ? CubicLiquidDeparture(cs, x, T, P) : LiquidDeparture(cs, x, T, P);
     AddDeparture(v, of == Excessive::Enthalpy ? d.h : of == Excessive::Entropy ? d.s : d.cp);
     if (anchored) AddAnchor(v, cs, x, T, of);
     return v;
@@ -745,11 +746,82 @@ Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P
     return r;
 }
 
+// Ammonia alone (PolarAlone): its cubic is no liquid of its own below Tc, so the liquid
+// keeps the activity basis and meets the cubic's one root (its vapour's) only at Tc. Above Pc, where
+// it is a liquid up to Tc, the two bases stand apart there (at 300 bar G by 0.59 MJ/kmol, S by 27
+// kJ/kmol/K: the activity basis takes pressure on a constant volume, its entropy not at all), and its G takes psi(T, P) over T0 = kPolarJoinFrom Tc to Tc, which closes both gaps at Tc,
+// Delta0 = G_c - G_a and Delta1 = S_a - S_c, so that H and S are continuous there:
+//   psi = k Psi(T) + beta L u^2,  u = (T - T0) / L,  L = Tc - T0,
+// Psi = -(G_a(T) - G_a(T0) + S_a(T0) (T - T0)) the basis's G above its tangent at T0, whose second
+// slope is Cp_a / T: Cp = (1 - k) Cp_a - 2 T beta / L, the basis's heat scaled (a polynomial's bump
+// alone took Cp below 0 where the basis's dips, 0.93 Tc; a cubic in u in place of u^2 lies too near
+// ammonia's Psi to solve for). k and beta solve k Psi(Tc) + beta L = Delta0 and k Psi'(Tc) + 2 beta =
+// Delta1. Cp steps at T0 (by -k Cp_a - 2 T0 beta / L; H and S are smooth). Both gaps vanish at Pc
+// (both bases rest on the critical vapour), so below it the saturated liquid keeps its published heat.
+constexpr double kPolarJoinFrom = 0.75;
+Value PolarLiquidOf(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
+    const Component* one = nullptr;
+    for (size_t i = 0; i < cs.size(); ++i)
+        if (x[i] != 0) one = cs[i];
+    const double tc = one->tc, pc = one->pc;
+    if (!(T < tc)) return LiquidOn(cs, x, T, P, true, of);
+    const double t0 = kPolarJoinFrom * tc, L = tc - t0;
+    if (!(P > pc) || !(T > t0)) return LiquidOn(cs, x, T, P, false, of);
+    auto on = [&](double t, bool cubic, Excessive k) { return LiquidOn(cs, x, t, P, cubic, k); };
+    // What depends on P alone (kept by P, bit for bit): the basis's H and S at T0 with their P slopes,
+    // and k and beta with theirs.
+    struct Ends {
+        double h0, h0P, s0, s0P, k, kP, beta, betaP;
+    };
+    const Ends e = KeptAt(*one, P, [&] {
+        const Value ha = on(tc, false, Excessive::Enthalpy), sa = on(tc, false, Excessive::Entropy),
+                    hc = on(tc, true, Excessive::Enthalpy), sc = on(tc, true, Excessive::Entropy),
+                    h0 = on(t0, false, Excessive::Enthalpy), s0 = on(t0, false, Excessive::Entropy);
+        // The gaps at Tc, and Psi there (q0, q1: its value and slope).
+        const double d0 = (hc.v - tc * sc.v) - (ha.v - tc * sa.v), d1 = sa.v - sc.v;
+        const double d0P = (hc.dP - tc * sc.dP) - (ha.dP - tc * sa.dP), d1P = sa.dP - sc.dP;
+        const double q0 = -((ha.v - tc * sa.v) - (h0.v - t0 * s0.v) + s0.v * L), q1 = sa.v - s0.v;
+        const double q0P = -((ha.dP - tc * sa.dP) - (h0.dP - t0 * s0.dP) + s0.dP * L), q1P = sa.dP - s0.dP;
+        const double den = q1 - 2 * q0 / L, denP = q1P - 2 * q0P / L;
+        const double k = (d1 - 2 * d0 / L) / den, kP = ((d1P - 2 * d0P / L) - k * denP) / den;
+        return Ends{h0.v, h0.dP, s0.v, s0.dP, k, kP, (d0 - k * q0) / L, (d0P - kP * q0 - k * q0P) / L};
+    });
+    const double k = e.k, kP = e.kP, beta = e.beta, betaP = e.betaP, u = (T - t0) / L;
+    // H gains psi - T psi' = k (H_a(T0) - H_a) + beta (L u^2 - 2 T u) (S_a drops out: an enthalpy
+    // asks for no entropy's quadrature), S -psi' = -k (S_a - S_a(T0)) - 2 beta u, Cp -T psi''.
+    const Value cp = on(T, false, Excessive::HeatCapacity);
+    const double c2 = -k * cp.v - 2 * T * beta / L;   // -T psi''
+    switch (of) {
+    case Excessive::Enthalpy: {
+        Value r = on(T, false, Excessive::Enthalpy);
+        const double poly = L * u * u - 2 * T * u;
+        r.dP += kP * (e.h0 - r.v) + k * (e.h0P - r.dP) + betaP * poly;
+        r.v += k * (e.h0 - r.v) + beta * poly, r.dT += c2;
+        return r;
+    }
+    case Excessive::Entropy: {
+        Value r = on(T, false, Excessive::Entropy);
+        r.dP += -(kP * (r.v - e.s0) + k * (r.dP - e.s0P) + 2 * betaP * u);
+        r.v += -(k * (r.v - e.s0) + 2 * beta * u), r.dT += c2 / T;
+        return r;
+    }
+    case Excessive::HeatCapacity: {
+        Value r = cp;
+        r.dT += -k * cp.dT - 2 * beta / L;
+        r.dP += -kP * cp.v - k * cp.dP - 2 * T * betaP / L;
+        r.v += c2;
+        return r;
+    }
+    }
+    return cp;
+}
+
 // The liquid between the activity model's basis (a) and the cubic's (c), by the cubic's share w
 // (CubicShare, realgas.h): H = H_a + w (H_c - H_a), S alike, and Cp = dH/dT, which gains w' (H_c - H_a).
 // The activity basis's H and S are not one Gibbs energy's (Watson's heat against the liquid's own
 // Cp), so each is blended as it stands; the fugacities blend G (LiquidActivity).
 Value Liquid(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
+    if (PolarAlone(cs, x)) return PolarLiquidOf(cs, x, T, P, of);
     if (HeavyLiquid(cs, x)) return HeavyLiquidOf(cs, x, T, P, of);
     if (JoinedLiquid(cs, x)) {
         const CubicShare w(cs, x, T);

@@ -933,8 +933,15 @@ bool Heavy(const Component& c) {
     const Constants k = ConstantsOf(c);
     return k.b != 0 && k.own && c.omega > 0 && !(c.tc < kCubicLiquidTc) && c.tc < kCubicHeavyTc;
 }
-// Light, or a heavy component of a heavy liquid (HeavyLiquid).
-bool LightIn(const Component& c, bool heavy) { return Light(c) || (heavy && Heavy(c)); }
+// Ammonia: its cubic, blended toward its second virial coefficient, keeps two roots past Tc above Pc
+// (it would boil on the cubic there), so alone it joins the cubic only late (kPolarShareFrom), and on
+// its vapour's root (CubicLiquidDeparture). Water has its own term through Tc.
+bool PolarFluid(const Component& c) {
+    const Constants k = ConstantsOf(c);
+    return k.polar != nullptr && !k.water;
+}
+// Light, or a component of a heavy liquid (HeavyLiquid).
+bool LightIn(const Component& c, bool heavy) { return Light(c) || (heavy && (Heavy(c) || PolarFluid(c))); }
 
 }  // namespace
 
@@ -950,8 +957,8 @@ bool HeavyLiquid(const Components& cs, const Fractions& x) {
     for (size_t i = 0; i < cs.size() && i < x.size(); ++i) {
         if (x[i] == 0) continue;
         // The first component that is not heavy settles it.
-        if (!Heavy(*cs[i])) return false;
-        ++present, polar += OwnAlpha(*cs[i]) ? 1 : 0;
+        if (!Heavy(*cs[i]) && !PolarFluid(*cs[i])) return false;
+        ++present, polar += OwnAlpha(*cs[i]) || PolarFluid(*cs[i]) ? 1 : 0;
     }
     return present > 0 && (present == 1 || polar == 0);
 }
@@ -968,6 +975,20 @@ Poynting PoyntingOf(const Component& c, double T, double P, double lnPsat, doubl
     const SmoothStep s = SmoothStepAt(u);
     const double uT = -dps / kPoyntingSpan, uP = 1 / kPoyntingSpan;
     return {s.v * pi, s.d1 * uT * pi + s.v * piT, s.d1 * uP * pi + s.v * piP};
+}
+
+bool PolarAlone(const Components& cs, const Fractions& x) {
+    for (size_t i = 0; i < cs.size() && i < x.size(); ++i)
+        if (x[i] != 0) return PolarFluid(*cs[i]) && HeavyLiquid(cs, x);
+    return false;
+}
+
+bool CubicLiquidAt(const Components& cs, const Fractions& x, double T) {
+    if (!CubicLiquid(cs, x)) return false;
+    if (!PolarAlone(cs, x)) return true;
+    for (size_t i = 0; i < cs.size(); ++i)
+        if (x[i] != 0) return !(T < kPolarShareFrom * cs[i]->tc);
+    return true;
 }
 
 bool JoinedLiquid(const Components& cs, const Fractions& x) {
@@ -1020,7 +1041,8 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     tm /= total, o /= total, g /= total, l_ /= total;
     // A heavy liquid holds its published liquid points on the activity basis to well past its normal
     // boiling point, and goes over to the cubic only near Tm, where the two must meet.
-    const double from = heavy ? kHeavyShareFrom : kShareFrom, span = kShareTo - from, r = T / tm;
+    const double from = !heavy ? kShareFrom : PolarAlone(cs, x) ? kPolarShareFrom : kHeavyShareFrom;
+    const double span = kShareTo - from, r = T / tm;
     const SmoothStep s = SmoothStepAt((r - from) / span), c0 = SmoothStepAt(1 - o / kShareOther);
     // s by r, c by o
     const double s1 = s.d1 / span, s2 = s.d2 / (span * span), s3 = s.d3 / (span * span * span);
@@ -1387,6 +1409,13 @@ LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, 
 }
 LnPhi LiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
     return LnPhiOf(cs, x, T, P, derivatives, true);
+}
+
+Departure CubicLiquidDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
+    return DepartureOf(cs, x, T, P, derivatives, nullptr, !PolarAlone(cs, x));
+}
+LnPhi CubicLiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
+    return LnPhiOf(cs, x, T, P, derivatives, !PolarAlone(cs, x));
 }
 
 namespace {

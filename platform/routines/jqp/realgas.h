@@ -68,27 +68,43 @@ LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, 
 // vapour's above, but for water's term of its own, which is the vapour's.
 Departure LiquidDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
 LnPhi LiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
+// The liquid x as the cubic holds it (its K-values, H and S where it rests on the cubic): on the
+// liquid root, but ammonia alone (PolarAlone) on the vapour's. Its cubic's liquid root is none of
+// its own: it rests on the activity basis until its join near Tc, where that root is, above Pc, a
+// second phase of the cubic's past Tc.
+Departure CubicLiquidDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
+LnPhi CubicLiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
 
 // Whether a liquid x rests on the cubic (its fugacities, H, S and Cp) rather than on the activity
 // model over vapour pressures: every component above trace (all others together at most
 // kCubicLiquidTrace of it) a non-polar gas or light non-polar fluid whose Tc lies below
 // kCubicLiquidTc (methane to the butanes, CO2, nitrogen, hydrogen and the like); water, ammonia, every
 // polar component and the heavier liquids (the pentanes and up, benzene, toluene) keep the activity
-// model, fitted to their vapour pressures.
+// model, fitted to their vapour pressures (but for the heavy ones' join near Tc, below).
 // A heavy liquid (HeavyLiquid) counts as light too, with its share rising only from kHeavyShareFrom of
 // its Tm (CubicShare): above its critical pressure it meets its vapour on the cubic's one root instead
-// of boiling on its vapour-pressure curves carried past Tc. So does a joined one (JoinedLiquid), whose
-// flashes need the one root's heuristics as a heavy one's do (without them, propane/hexane's T-P
-// flash failed at 7 states of thermo-sweep's grid).
+// of boiling on its vapour-pressure curves carried past Tc (ammonia alone from
+// kPolarShareFrom). So does a joined one (JoinedLiquid), whose flashes need the one root's
+// heuristics as a heavy one's do (without them, propane/hexane's T-P flash failed at 7 states of
+// thermo-sweep's grid).
 inline constexpr double kCubicLiquidTc = 440.0, kCubicHeavyTc = 650.0, kCubicLiquidTrace = 1e-3;
 bool CubicLiquid(const Components& cs, const Fractions& x);
 // A liquid whose components are all heavy fluids whose cubic is critical at their Tc and Pc (Tc from
 // kCubicLiquidTc to kCubicHeavyTc: the pentanes to octane, benzene, toluene, TiCl4, and alone methanol,
-// ethanol or acetone; not water): their mixtures are near ideal, so the cubic (kij 0) holds them. A
-// polar one among others keeps the activity model (benzene-ethanol's excess, which the cubic lacks,
+// ethanol or acetone; ammonia alone, below): their mixtures are near ideal, so the cubic (kij
+// 0) holds them. A polar one among others keeps the activity model (benzene-ethanol's excess, which the cubic lacks,
 // put the join's slopes in Cp below 0), as does any liquid with another component (inside the share's
 // band, a trace of it takes the liquid back onto the activity model).
+// Ammonia alone counts as a heavy liquid too (PolarAlone): above its critical pressure it
+// would boil on its vapour-pressure curve carried past Tc. Its share rises only from kPolarShareFrom,
+// and its cubic is the vapour's root (CubicLiquidDeparture); its H and S keep the activity basis to Tc
+// (mixtures.cpp). Any other component present keeps it on the activity model, as its mixtures are.
 bool HeavyLiquid(const Components& cs, const Fractions& x);
+bool PolarAlone(const Components& cs, const Fractions& x);
+// CubicLiquid at T: ammonia alone only from kPolarShareFrom of its Tc, below which its liquid
+// is the activity model's alone and its flashes and K-values take the activity liquid's (cheaper)
+// course.
+bool CubicLiquidAt(const Components& cs, const Fractions& x, double T);
 // A liquid of light and heavy non-polar fluids together (a light one and a heavy one present, every
 // other component present one or the other; no water, ammonia or polar one), its light ones from
 // kJoinedGasTc (methane, ethane, CO2, ethylene, propane, the butanes, H2S): its heavy fraction o takes
@@ -139,8 +155,8 @@ inline SmoothStep SmoothStepAt(double u) {
 // liquid passes smoothly from the activity model at its normal boiling point to the cubic's one fluid
 // toward its critical point: w = (s + h (1 - s)) c(o), s = s(T / Tm), Tm = sum u_i Tc_i, o the fraction
 // of components not light as above (CubicLiquid); s rises from 0 at kShareFrom (a heavy liquid's:
-// kHeavyShareFrom) to 1 at kShareTo and c falls from 1 at o = 0 to 0 at kShareOther; h = H(q) rises
-// from 0 at q = 0 to 1 at kShareHydrogen, q the hydrogen's fraction times a step over
+// kHeavyShareFrom; ammonia's alone kPolarShareFrom) to 1 at kShareTo and c falls from 1 at o = 0 to 0
+// at kShareOther; h = H(q) rises from 0 at q = 0 to 1 at kShareHydrogen, q the hydrogen's fraction times a step over
 // kShareHydrogenFrom-1 of its Tc: past it the activity model's hydrogen is its vapour curve carried
 // beyond its range, a liquid of half hydrogen at 47 K and 60 bar where the cubic splits off the
 // hydrogen, while the liquid's H and S are the cubic's. All steps with three continuous derivatives, so
@@ -149,7 +165,7 @@ inline SmoothStep SmoothStepAt(double u) {
 // kHeavyShareFrom, with gases in it from lower: GasShiftAt), so that it is the light liquid's share
 // at o = 0 and the heavy one's from kShareOther on. Its derivatives by T (dT, dTT, dTTT), and by x as
 // given (Dx, DxT, DxTT, Dxx): w is of degree 0 in x, so n dw/dn_i = sum x * Dx(i).
-inline constexpr double kShareFrom = 0.5, kHeavyShareFrom = 0.9, kShareTo = 1.0, kShareOther = 0.1,
+inline constexpr double kShareFrom = 0.5, kHeavyShareFrom = 0.9, kPolarShareFrom = 0.95, kShareTo = 1.0, kShareOther = 0.1,
                        kShareHydrogen = 0.1, kShareHydrogenFrom = 0.9;
 class CubicShare {
 public:
