@@ -948,6 +948,25 @@ TEST(Physics, AmmoniaPastItsCriticalPointIsOneFluid) {
     }
 }
 
+// Compressed ammonia at 150 bar where its liquid's G takes the join to the cubic's one root at Tc
+// (0.7-0.95 Tc): Cp within 15% and H's rise from 300 K within 1.5 MJ/kmol of the reference equation
+// of Tillner-Roth, Harms-Watzenberg and Baehr, 1993 (as python3-iapws gives it, M 17.03). Not held at
+// 300 bar: there the cubic's one fluid at Tc lies 2.5 MJ/kmol below the equation's rise from 300 K,
+// so the liquid's heat over 300 K-Tc, which must meet it, averages 60 kJ/kmol/K against 84.
+TEST(Physics, CompressedAmmoniaHeatAgainstItsReferenceEquation) {
+    const Components cs{&Find("AMMONIA")};
+    const double P = 150 * jqp::kBar, h300 = jqp::Enthalpy(cs, {1.0}, Phase::Liquid, 300.0, P).v;
+    const struct {
+        double t, cp, rise;   // K, kJ/kmol/K, MJ/kmol
+    } states[] = {{285, 77.9, -1.177}, {305, 79.6, 0.397}, {325, 82.2, 2.013}, {345, 86.1, 3.692}, {365, 92.8, 5.475}, {385, 106.2, 7.448}};
+    for (const auto& st : states) {
+        const double cp = jqp::HeatCapacity(cs, {1.0}, Phase::Liquid, st.t, P).v / 1e3;
+        const double rise = (jqp::Enthalpy(cs, {1.0}, Phase::Liquid, st.t, P).v - h300) / 1e6;
+        EXPECT_NEAR(cp, st.cp, 0.15 * st.cp) << st.t << " K";
+        EXPECT_NEAR(rise, st.rise, 1.5) << st.t << " K";
+    }
+}
+
 // A heavy non-polar liquid alone keeps its published heat capacity up to 0.85 Tc, where it has begun to
 // join the cubic (above): within 8% of the corresponding-states estimate, Cp - Cp(ideal gas) = R (1.586 +
 // 0.49 / (1 - Tr) + w (4.2775 + 6.3 (1 - Tr)^(1/3) / Tr + 0.4355 / (1 - Tr))), just above its vapour
