@@ -489,13 +489,18 @@ inline bool VapourHeld(const Feed& feed, const State& s) {
     return jqp::VapourExists(feed.cs, s.y, s.t + jqp::kCelsius, s.p * jqp::kBar);
 }
 
+// K z of the feed as a liquid at the ideal vapour's K-values.
+inline Fractions IdealKz(const Feed& feed, const jqp::KModel& m) {
+    Fractions y = jqp::VapourLiquidK(m, feed.z, nullptr, false).k;
+    for (size_t i = 0; i < y.size(); ++i) y[i] *= feed.z[i];
+    return y;
+}
 // The vapour over the feed as a liquid at the ideal vapour's K-values, scaled to sum 1: the light
 // components'. Nothing where those K-values leave no such sum.
 inline std::optional<Fractions> IdealVapour(const Feed& feed, const jqp::KModel& m) {
-    const Fractions ideal = jqp::VapourLiquidK(m, feed.z, nullptr, false).k;
-    Fractions y(feed.z.size());
+    Fractions y = IdealKz(feed, m);
     double sum = 0.0;
-    for (size_t i = 0; i < y.size(); ++i) sum += y[i] = ideal[i] * feed.z[i];
+    for (double v : y) sum += v;
     if (!(sum > 0) || !std::isfinite(sum)) return std::nullopt;
     for (double& v : y) v /= sum;
     return y;
@@ -511,9 +516,8 @@ inline double MoleWeightedTc(const Feed& feed) {
 inline constexpr double kLiquidLikeBelowTm = 0.9;
 // sum K z of the feed as a liquid at the ideal vapour's K-values.
 inline double IdealBubble(const Feed& feed, const jqp::KModel& m) {
-    const Fractions ideal = jqp::VapourLiquidK(m, feed.z, nullptr, false).k;
     double sum = 0.0;
-    for (size_t i = 0; i < ideal.size(); ++i) sum += ideal[i] * feed.z[i];
+    for (double v : IdealKz(feed, m)) sum += v;
     return sum;
 }
 
