@@ -67,6 +67,14 @@ using jqp::Phase;
 
 double Psat(const jqp::Component& c, double T) { return std::exp(jqp::VapourPressure(c, T)->v); }
 
+// A flashed state's entropy at its T and P, its phases weighted by the vapour fraction.
+double StateEntropy(const Components& cs, const jqp::flashing::State& s, double T, double P) {
+    double S = 0.0;
+    if (s.vf > 0) S += s.vf * jqp::Entropy(cs, s.y, Phase::Vapour, T, P).v;
+    if (s.vf < 1) S += (1 - s.vf) * jqp::Entropy(cs, s.x, Phase::Liquid, T, P).v;
+    return S;
+}
+
 // The heat of vaporisation the routines give at saturation: H(vapour) - H(liquid) at Psat, of the
 // real vapour or (`vapour` IdealGas) of the ideal gas the liquid is built on.
 double Hvap(const jqp::Component& c, double T, Phase vapour = Phase::Vapour) {
@@ -845,9 +853,7 @@ TEST(Physics, HeavyFluidsPastTheirCriticalPointAreOneFluid) {
                 const double T = tr * tc;
                 const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, bar);
                 ASSERT_TRUE(s) << name << " at " << tr << " Tc, " << bar << " bar";
-                double S = 0.0;
-                if (s->vf > 0) S += s->vf * jqp::Entropy(cs, s->y, Phase::Vapour, T, P).v;
-                if (s->vf < 1) S += (1 - s->vf) * jqp::Entropy(cs, s->x, Phase::Liquid, T, P).v;
+                const double S = StateEntropy(cs, *s, T, P);
                 if (last) {
                     EXPECT_GT(s->H(), last->H()) << name << " at " << tr << " Tc, " << bar << " bar (VF " << last->vf << " to " << s->vf << ")";
                     EXPECT_GT(S, lastS) << name << " at " << tr << " Tc, " << bar << " bar";
@@ -900,9 +906,7 @@ TEST(Physics, AmmoniaPastItsCriticalPointIsOneFluid) {
                 const double T = tr * c.tc;
                 const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, bar);
                 ASSERT_TRUE(s) << fluid << " at " << tr << " Tc, " << bar << " bar";
-                double S = 0.0;
-                if (s->vf > 0) S += s->vf * jqp::Entropy(cs, s->y, Phase::Vapour, T, P).v;
-                if (s->vf < 1) S += (1 - s->vf) * jqp::Entropy(cs, s->x, Phase::Liquid, T, P).v;
+                const double S = StateEntropy(cs, *s, T, P);
                 if (last) {
                     EXPECT_GT(s->H(), last->H()) << fluid << " at " << tr << " Tc, " << bar << " bar (VF " << last->vf << " to " << s->vf << ")";
                     EXPECT_GT(S, lastS) << fluid << " at " << tr << " Tc, " << bar << " bar";
@@ -1338,9 +1342,7 @@ TEST(Physics, OneFluidPastAMixturesCriticalPointHasOneEnthalpy) {
     for (double T = 140.0; T <= 165.0; T += 0.5) {
         const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, 300.0);
         ASSERT_TRUE(s) << T << " K";
-        double S = 0.0;
-        if (s->vf > 0) S += s->vf * jqp::Entropy(cs, s->y, Phase::Vapour, T, P).v;
-        if (s->vf < 1) S += (1 - s->vf) * jqp::Entropy(cs, s->x, Phase::Liquid, T, P).v;
+        const double S = StateEntropy(cs, *s, T, P);
         if (last) {
             EXPECT_GT(s->H(), last->H()) << T << " K (VF " << last->vf << " to " << s->vf << ")";
             EXPECT_GT(S, lastS) << T << " K (VF " << last->vf << " to " << s->vf << ")";
@@ -1374,9 +1376,8 @@ TEST(Physics, HydrogenInMethaneRisesInEnthalpyAndEntropyWithT) {
         for (double T = st.from; T <= st.to + 1e-9; T += 0.25) {
             const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, st.bar);
             ASSERT_TRUE(s) << T << " K, " << st.bar << " bar";
-            double S = 0.0, incipient = 0.0;
-            if (s->vf > 0) S += s->vf * jqp::Entropy(cs, s->y, Phase::Vapour, T, P).v;
-            if (s->vf < 1) S += (1 - s->vf) * jqp::Entropy(cs, s->x, Phase::Liquid, T, P).v;
+            const double S = StateEntropy(cs, *s, T, P);
+            double incipient = 0.0;
             for (double y : s->y) incipient += y;
             EXPECT_LT(incipient, 1 + 1e-6) << T << " K, " << st.bar << " bar (VF " << s->vf << ")";
             if (s->vf < 1) {
