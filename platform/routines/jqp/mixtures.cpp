@@ -677,6 +677,28 @@ Value Blended(Value r, const Value& c, double w, Slope&& dw) {
 // lower by their depth l (GasShiftAt: from 0.3 Tm at full depth), below which the gases' anchors
 // still hold or their part of G is small, and W's slopes by x run through l too.
 constexpr double kHeavyHeatFrom = 0.6, kHeavyHeatSpan = 0.2;
+// A joined liquid's activity basis compressed from Pref as the cubic is, a + m (c - cr - a + ar) (r: at
+// Pref). Its own V (P - Pref), of the table's volumes, takes pressure apart from the cubic's
+// (methane/hexane 90/10 at 95 K: 8 L/kmol less on the cubic, dG -0.2 MJ/kmol at 300 bar), and across
+// the band's narrow step -T W'' dG took Cp to -30 kJ/kmol/K; so the two meet at any pressure as at
+// Pref. m = 1 - q(o) gives way over the last kHeavyFadeOther of its heavy fraction o (as its anchors
+// do, AddAnchor) to the heavy liquid, its limit, which keeps its own.
+Value Compressed(const Components& cs, const Fractions& x, Value a, const Value& ar, const Value& c, const Value& cr) {
+    const size_t n = cs.size();
+    double total = 0.0, o = 0.0;
+    for (size_t i = 0; i < n; ++i) total += x[i], o += cs[i]->tc < kCubicLiquidTc ? 0.0 : x[i];
+    const double scale = total > 0 ? 1 / total : 1.0;
+    o *= scale;
+    const SmoothStep q = SmoothStepAt((o - (1 - kHeavyFadeOther)) / kHeavyFadeOther);
+    const double m = 1 - q.v, mo = -q.d1 / kHeavyFadeOther;
+    const double d = c.v - cr.v - a.v + ar.v;
+    for (size_t k = 0; k < a.dx.size() && k < n; ++k) {
+        const double dd = c.dx[k] - cr.dx[k] - a.dx[k] + ar.dx[k];
+        a.dx[k] += m * dd + mo * ((cs[k]->tc < kCubicLiquidTc ? 0.0 : 1.0) - o) * scale * d;
+    }
+    a.v += m * d, a.dT += m * (c.dT - cr.dT - a.dT + ar.dT), a.dP += m * (c.dP - a.dP);
+    return a;
+}
 Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P, Excessive of, const CubicShare* share = nullptr) {
     double total = 0.0, tc = 0.0;
     for (size_t i = 0; i < cs.size(); ++i) total += x[i], tc += x[i] * cs[i]->tc;
@@ -685,7 +707,9 @@ Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P
     const double span = kHeavyHeatSpan * tc, u = (T - from.v * tc) / span;
     const double e = share ? 1 - share->Composed() : 1.0, eo = share ? -share->ComposedDo() : 0.0;
     auto composed = [&](Excessive k) {
-        const Value a = LiquidOn(cs, x, T, P, false, k);
+        const Value a = share ? Compressed(cs, x, LiquidOn(cs, x, T, P, false, k), LiquidOn(cs, x, T, kPref, false, k),
+                                           LiquidOn(cs, x, T, P, true, k), LiquidOn(cs, x, T, kPref, true, k))
+                              : LiquidOn(cs, x, T, P, false, k);
         if (!share || share->Composed() == 0) return a;
         return Blended(a, LiquidOn(cs, x, T, P, true, k), share->Composed(),
                        [&](size_t i) { return share->ComposedDo() * share->DO(i); });
