@@ -952,6 +952,42 @@ TEST(Physics, AmmoniaPastItsCriticalPointIsOneFluid) {
     }
 }
 
+// A liquid mostly of methane with a heavy alkane, compressed to 200-300 bar, joins the cubic at 0.3-0.5
+// of its Tm = sum x_i Tc_i, where its two bases take pressure apart (the activity basis's table volumes
+// against the cubic's). Across the join its H and S rise and its Cp neither halves nor doubles against
+// the corresponding-states estimate (below) on Tm and w = sum x_i w_i, Cp - Cp(ideal gas) = R (1.586 +
+// 0.49 / (1 - Tr) + w (4.2775 + 6.3 (1 - Tr)^(1/3) / Tr + 0.4355 / (1 - Tr))), a saturated liquid's, which
+// a liquid this compressed and this far below methane's triple point meets only to 30-40%.
+// (Methane/hexane 90/10 at 300 bar had Cp 132 kJ/kmol/K at 78 K and -30 at 98 K, H falling over 93-103 K.)
+TEST(Physics, CompressedMethaneRichLiquidsJoinTheCubicWithTheirHeatCapacity) {
+    struct Case {
+        const char* heavy;
+        double methane, bar;
+    };
+    for (const Case& c : {Case{"HEXANE", 0.9, 300.0}, Case{"HEXANE", 0.9, 200.0}, Case{"HEXANE", 0.8, 300.0},
+                          Case{"N-HEPTANE", 0.9, 300.0}, Case{"N-HEPTANE", 0.8, 200.0}}) {
+        const Components cs{&Find("METHANE"), &Find(c.heavy)};
+        const Fractions x{c.methane, 1 - c.methane};
+        const double tm = x[0] * cs[0]->tc + x[1] * cs[1]->tc, w = x[0] * cs[0]->omega + x[1] * cs[1]->omega;
+        const double P = c.bar * jqp::kBar;
+        double lastH = 0.0, lastS = 0.0;
+        for (int k = 0; k <= 60; ++k) {
+            const double tr = 0.25 + 0.005 * k, T = tr * tm;
+            const double cp = jqp::HeatCapacity(cs, x, Phase::Liquid, T, P).v;
+            const double estimate = jqp::HeatCapacity(cs, x, Phase::IdealGas, T, P).v +
+                                    kR * (1.586 + 0.49 / (1 - tr) + w * (4.2775 + 6.3 * std::cbrt(1 - tr) / tr + 0.4355 / (1 - tr)));
+            EXPECT_GT(cp, 0.5 * estimate) << c.heavy << " " << c.methane << " at " << tr << " Tm, " << c.bar << " bar";
+            EXPECT_LT(cp, 2 * estimate) << c.heavy << " " << c.methane << " at " << tr << " Tm, " << c.bar << " bar";
+            const double H = jqp::Enthalpy(cs, x, Phase::Liquid, T, P).v, S = jqp::Entropy(cs, x, Phase::Liquid, T, P).v;
+            if (k > 0) {
+                EXPECT_GT(H, lastH) << c.heavy << " " << c.methane << " at " << tr << " Tm, " << c.bar << " bar";
+                EXPECT_GT(S, lastS) << c.heavy << " " << c.methane << " at " << tr << " Tm, " << c.bar << " bar";
+            }
+            lastH = H, lastS = S;
+        }
+    }
+}
+
 // Compressed ammonia at 150 bar where its liquid's G takes the join to the cubic's one root at Tc
 // (0.7-0.95 Tc): Cp within 15% and H's rise from 300 K within 1.5 MJ/kmol of the reference equation
 // of Tillner-Roth, Harms-Watzenberg and Baehr, 1993 (as python3-iapws gives it, M 17.03). Not held at
