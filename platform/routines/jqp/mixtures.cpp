@@ -464,12 +464,11 @@ Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, boo
 // The pure liquid's Gibbs energy on the activity basis less the cubic's, at its vapour curve's p* =
 // min(Psat, Pc): a T-only term a_i(T) in the cubic liquid's G, so that along the curve the two bases
 // have one G and differ only in how they take pressure. Faded out over 0.7-1.0 Tc (both meet the
-// vapour there; a heavy fluid alone later, HeavyAnchorFadeFrom) and 0 past Tc. Its higher slopes by
-// differences of the first.
+// vapour there; a heavy fluid alone later, HeavyAnchorFadeFrom) and 0 past Tc. Its third slope by
+// differences of the second.
 struct Anchor {
     double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
 };
-// The faded a_i(T) and its first slope, exact (along the curve, dG/dT = -S + V dp*/dT on each basis).
 // The fraction of the liquid's Tc at which a component's anchor starts to fade.
 double AnchorFadeFrom(const Component& c) { return std::string_view(c.name) == "HYDROGEN" ? 0.5 : 0.7; }
 // A heavy liquid's components (HeavyLiquid) keep their anchors to 0.85 Tc: faded from 0.7, the fade's slopes
@@ -481,46 +480,56 @@ double HeavyAnchorFadeFrom(const Component& c) { return std::string_view(c.name)
 // over to a heavy liquid's (AddAnchor), as kShareOther does the light liquid's share at the other end.
 constexpr double kHeavyFadeOther = 0.1;
 // Faded from `from` of Tc, or unfaded (none) below Tc where a mixture's liquid fades it instead
-// (AddAnchor).
-std::pair<double, double> AnchorAt(const Component& c, double T, std::optional<double> from) {
-    if (!(c.tb > 0) || !(c.tc > 0) || !(c.pc > 0) || !(T < c.tc)) return {0.0, 0.0};
+// (AddAnchor): a_i and its first two slopes, exact. Along p*(T), on each basis dG/dT = -S + V p*' and
+// d2G/dT2 = -dS/dT - 2 dS/dP p*' + dV/dP p*'^2 + V p*'' (dV/dT = -dS/dP). The second slope by
+// differences of the first carried the roots' rounding into Cp (6e-12 of it from point to point, a
+// quarter of a millionth of propane/hexane's dCp/dT at 40 C), and across the ends of methane's blended
+// vapour curve (115 and 125 K) put its liquid's Cp off by up to 43 kJ/kmol/K within 0.05 K of them.
+Anchor AnchorAt(const Component& c, double T, std::optional<double> from) {
+    if (!(c.tb > 0) || !(c.tc > 0) || !(c.pc > 0) || !(T < c.tc)) return {};
     const std::optional<LnPsat> l = VapourPressure(c, T);
-    if (!l) return {0.0, 0.0};
+    if (!l) return {};
     // Not below 100 Pa: far below a triple point p* leaves the cubic's liquid root nothing to resolve,
     // and a liquid's G hardly moves with P there.
     const double psat = std::exp(l->v), p = std::fmin(std::fmax(psat, 100.0), c.pc);
-    const double dp = p == psat ? psat * l->dT : 0.0;
+    const bool on = p == psat;
+    const double dp = on ? psat * l->dT : 0.0, ddp = on ? psat * (l->dTT + l->dT * l->dT) : 0.0;
     const Components one{&c};
     const Fractions x{1.0};
     const Value ha = LiquidOn(one, x, T, p, false, Excessive::Enthalpy, false),
                 sa = LiquidOn(one, x, T, p, false, Excessive::Entropy, false),
                 hc = LiquidOn(one, x, T, p, true, Excessive::Enthalpy, false),
                 sc = LiquidOn(one, x, T, p, true, Excessive::Entropy, false);
+    const double dv = (ha.dP - T * sa.dP) - (hc.dP - T * sc.dP);
     const double d = (ha.v - T * sa.v) - (hc.v - T * sc.v);
-    const double d1 = -(sa.v - sc.v) + ((ha.dP - T * sa.dP) - (hc.dP - T * sc.dP)) * dp;
+    const double d1 = -(sa.v - sc.v) + dv * dp;
+    // dV/dP: the activity basis's table volume takes none; the cubic's V = Z R T / P.
+    double dvP = 0.0;
+    if (dp != 0) {
+        const Departure r = LiquidDeparture(one, x, T, p);
+        dvP = -kR * T * (r.zv.dP / p - r.zv.v / (p * p));
+    }
+    const double d2 = -(sa.dT - sc.dT) - 2 * (sa.dP - sc.dP) * dp + dvP * dp * dp + dv * ddp;
     // Faded out by the component's own reduced temperature, from above the normal boiling points (the
     // published heat capacities there hold). Hydrogen's liquid, whose Cp is a fifth of methane's, from
     // half its Tc: the fade's slopes in Cp would outweigh it near Tc.
-    if (!from) return {d, d1};
+    if (!from) return {d, d1, d2};
     const double span = (1 - *from) * c.tc, r = (T - *from * c.tc) / span;
-    if (!(r > 0)) return {d, d1};
+    if (!(r > 0)) return {d, d1, d2};
     const SmoothStep s = SmoothStepAt(r);
-    const double fade = 1 - s.v, dfade = -s.d1 / span;
-    return {fade * d, fade * d1 + dfade * d};
+    const double fade = 1 - s.v, dfade = -s.d1 / span, ddfade = -s.d2 / (span * span);
+    return {fade * d, fade * d1 + dfade * d, fade * d2 + 2 * dfade * d1 + ddfade * d};
 }
 Anchor AnchorSlopes(const Component& c, double T, std::optional<double> from) {
-    // The second slope on a step that narrows toward Tc (Watson's heat steepens there) and is wide
-    // elsewhere (the roots' rounding), the third on the wide one.
-    constexpr double h3 = 0.05;
-    const double h = std::fmin(h3, std::fmax(0.01, 0.002 * (c.tc - T)));
-    double f[5], g[5];
-    const auto [v, d1] = AnchorAt(c, T, from);
-    for (int k = -2; k <= 2; ++k) {
-        f[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h, from).second;
-        g[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h3, from).second;
-    }
-    return Anchor{v, d1, (8 * (f[3] - f[1]) - (f[4] - f[0])) / (12 * h),
-                  (-g[4] + 16 * g[3] - 30 * g[2] + 16 * g[1] - g[0]) / (12 * h3 * h3)};
+    // The third slope by differences of the second: on a step of 0.01 K, as the second carries no
+    // roots' rounding to outweigh it, and methane's blended vapour curve (115-125 K) puts a fifth slope
+    // in the second that took 6e-7 of its Cp's slope at 0.05 K.
+    const double h = 0.01;
+    Anchor a = AnchorAt(c, T, from);
+    double f[4];
+    for (int k : {-2, -1, 1, 2}) f[k < 0 ? k + 2 : k + 1] = AnchorAt(c, T + k * h, from).d2;
+    a.d3 = (8 * (f[2] - f[1]) - (f[3] - f[0])) / (12 * h);
+    return a;
 }
 Anchor AnchorOf(const Component& c, double T) {
     return KeptAt(c, T, [&] { return AnchorSlopes(c, T, AnchorFadeFrom(c)); });
