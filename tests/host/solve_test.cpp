@@ -2172,7 +2172,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"water's bubble pressure at 101 C, ProcedurePH", onePhaseOf("PROPS_FLASH2", "ProcedurePH", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
          "P", 1.04995466, 1e-8, ""},
         {"water's bubble pressure at 20 C, three-phase ProcedurePH",
-         onePhaseOf("PROPS_FLASH3", "ProcedurePH", water, {1.0}, 20.0, 5.0).Free("P").Fix("VFR", 0.0), "P", 0.0231459779, 1e-10, ""},
+         onePhaseOf("PROPS_FLASH3", "ProcedurePH", water, {1.0}, 20.0, 5.0).Free("P").Fix("VFR", 0.0), "P", 0.0231392004, 1e-10, ""},
         {"CO2's bubble pressure at 25 C, ProcedurePH", onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePH", {"CO2"}, {1.0}, 25.0, 73.0).Free("P").Fix("VFR", 0.0),
          "P", 64.542177, 1e-5, ""},
         {"water's bubble pressure at 101 C, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),

@@ -42,8 +42,8 @@ namespace {
 // Vapour curves in Wagner's form, ln(P / Pc) = (Tc / T) sum_k a_k t^e_k, t = 1 - T / Tc, with its own Tc
 // and Pc (e_1 = 1: past Tc the form continues as a_1 t Tc / T, its value and slope at Tc). Where
 // `from` is 0 the curve replaces the Antoine expression at every T; else above `from` it takes over,
-// the two blended up to `to` (weight s = 3 u^2 - 2 u^3, u = (T - from) / (to - from)) so that ln Psat
-// and its slope stay continuous, and alike below `lowTo` where an entry has one.
+// the two blended up to `to` (weight s = u^3 (10 - 15 u + 6 u^2), u = (T - from) / (to - from)) so that
+// ln Psat and its first two slopes stay continuous, and alike below `lowTo` where an entry has one.
 //   water: Wagner and Pruss's saturation equation of the IAPWS (its 1992 supplementary release) below
 //   280 K and above 450 K; between, its Antoine expression (within 0.9% from 295 to 430 K, where the
 //   pairs with water were fitted on it), 3% low at 0 C and 3.8% at 350 C
@@ -139,10 +139,13 @@ std::optional<LnPsat> VapourPressure(const Component& c, double tk) {
     if (!(d > 0)) return std::nullopt;
     const double d2 = d * d;
     const LnPsat antoine{c.antoineA - c.antoineB / d, c.antoineB / d2, -2 * c.antoineB / (d2 * d), 6 * c.antoineB / (d2 * d2)};
-    // antoine + s (wagner - antoine), s = 3 u^2 - 2 u^3, u = (tk - from) / (to - from), by Leibniz's rule.
+    // antoine + s (wagner - antoine), s = u^3 (10 - 15 u + 6 u^2), u = (tk - from) / (to - from), by
+    // Leibniz's rule: its curvature continuous too, as the liquids' Cp reads it (through p*'' in their
+    // anchors, mixtures.cpp), where 3 u^2 - 2 u^3 left a step of 0.1% in methane's at 115 and 125 K.
     auto blend = [&](const LnPsat& wagner, double from, double to) {
-        const double span = to - from, u = (tk - from) / span, s = u * u * (3 - 2 * u), ds = 6 * u * (1 - u) / span;
-        const double dds = (6 - 12 * u) / (span * span), ddds = -12 / (span * span * span);
+        const double span = to - from, u = (tk - from) / span, u2 = u * u, q = 1 - u;
+        const double s = u2 * u * (10 + u * (6 * u - 15)), ds = 30 * u2 * q * q / span;
+        const double dds = 60 * u * q * (1 - 2 * u) / (span * span), ddds = 60 * (1 + u * (6 * u - 6)) / (span * span * span);
         const double e = wagner.v - antoine.v, e1 = wagner.dT - antoine.dT, e2 = wagner.dTT - antoine.dTT,
                      e3 = wagner.dTTT - antoine.dTTT;
         return LnPsat{antoine.v + s * e, antoine.dT + s * e1 + ds * e, antoine.dTT + s * e2 + 2 * ds * e1 + dds * e,
