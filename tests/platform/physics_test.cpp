@@ -1364,6 +1364,35 @@ TEST(Physics, LiquidHeatIsItsEntropysAlongAnIsobar) {
     }
 }
 
+// Methane's vapour curve goes over from its Antoine expression to Wagner's form over 115-125 K, and the
+// light liquids' anchors read its first two slopes (their Cp, through p*''). At and within 0.03 K of
+// both ends the liquid's Cp is dH/dT, by differences of its own H: pure methane, with hexane, and with
+// a trace of water (through Henry's tau). (The anchors' second slope by differences of the first put
+// pure methane at 300 bar at Cp 8.9 kJ/kmol/K at 125.00 K against dH/dT 51.9, and the curves' blend,
+// of continuous slope alone, left Cp a step of 0.1% at each end.)
+TEST(Physics, MethaneLiquidsHeatAcrossItsBlendedVapourCurve) {
+    const struct {
+        std::vector<const char*> names;
+        Fractions x;
+        double bar;
+    } liquids[] = {{{"METHANE"}, {1.0}, 300.0},
+                   {{"METHANE"}, {1.0}, 5.0},
+                   {{"METHANE", "HEXANE"}, {0.9, 0.1}, 300.0},
+                   {{"METHANE", "WATER"}, {0.999, 0.001}, 5.0}};
+    for (const auto& l : liquids) {
+        Components cs;
+        for (const char* n : l.names) cs.push_back(&Find(n));
+        const double P = l.bar * jqp::kBar, h = 1e-3;
+        for (double end : {115.0, 125.0})
+            for (double off : {-0.03, -0.01, 0.0, 0.01, 0.03}) {
+                const double T = end + off;
+                const double dH = (jqp::Enthalpy(cs, l.x, Phase::Liquid, T + h, P).v - jqp::Enthalpy(cs, l.x, Phase::Liquid, T - h, P).v) / (2 * h);
+                EXPECT_NEAR(jqp::HeatCapacity(cs, l.x, Phase::Liquid, T, P).v, dH, 1e-5 * dH)
+                    << l.names.back() << " (of " << l.names.size() << ") at " << T << " K, " << l.bar << " bar";
+            }
+    }
+}
+
 // Hydrogen/methane at 300 bar past the mixture's critical point, 80 K above its Tm but at 0.8 of
 // methane's Tc: one fluid has one H whichever phase it is called (the liquid kept methane's anchor,
 // 0.35 MJ/kmol above the vapour on the same root), and the T-P flash's H and S rise with T through
