@@ -1364,6 +1364,28 @@ TEST(Physics, LiquidHeatIsItsEntropysAlongAnIsobar) {
     }
 }
 
+// Propane/hexane compressed to 100-200 bar as it joins the cubic (0.62-0.76 of its Tm = sum x_i Tc_i):
+// Cp within 8% of the corresponding-states estimate on Tm and w = sum x_i w_i (Kay's rule), Cp - Cp(ideal
+// gas) = R (1.586 + 0.49 / (1 - Tr) + w (4.2775 + 6.3 (1 - Tr)^(1/3) / Tr + 0.4355 / (1 - Tr))), a
+// saturated liquid's, which compression lowers by a few per cent here (the alkanes' excess Cp is of
+// the order of 1% of it). (Before the joined liquid's activity basis took the cubic's compression,
+// 50/50 at 40 C had 142.9 kJ/kmol/K at 100 bar and 119.3 at 200 bar, against 162.4.)
+TEST(Physics, CompressedPropaneHexaneHeatCapacityAsCorrespondingStates) {
+    const Components cs{&Find("PROPANE"), &Find("HEXANE")};
+    const struct {
+        double propane, t, bar;   // -, C, bar
+    } states[] = {{0.5, 40.0, 100.0}, {0.5, 40.0, 200.0}, {0.5, 0.0, 100.0}, {0.5, 60.0, 100.0}, {0.5, 60.0, 200.0}, {0.3, 40.0, 100.0}};
+    for (const auto& st : states) {
+        const Fractions x{st.propane, 1 - st.propane};
+        const double tm = x[0] * cs[0]->tc + x[1] * cs[1]->tc, w = x[0] * cs[0]->omega + x[1] * cs[1]->omega;
+        const double T = st.t + jqp::kCelsius, P = st.bar * jqp::kBar, tr = T / tm;
+        const double estimate = jqp::HeatCapacity(cs, x, Phase::IdealGas, T, P).v +
+                                kR * (1.586 + 0.49 / (1 - tr) + w * (4.2775 + 6.3 * std::cbrt(1 - tr) / tr + 0.4355 / (1 - tr)));
+        EXPECT_NEAR(jqp::HeatCapacity(cs, x, Phase::Liquid, T, P).v, estimate, 0.08 * estimate)
+            << st.propane << " propane at " << st.t << " C, " << st.bar << " bar";
+    }
+}
+
 // Methane's vapour curve goes over from its Antoine expression to Wagner's form over 115-125 K, and the
 // light liquids' anchors read its first two slopes (their Cp, through p*''). At and within 0.03 K of
 // both ends the liquid's Cp is dH/dT, by differences of its own H: pure methane, with hexane, and with
