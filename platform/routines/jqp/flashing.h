@@ -385,11 +385,17 @@ inline std::pair<Fractions, Fractions> Incipient(const Feed& feed, const jqp::KM
     std::vector<Fractions> starts = {*start, feed.z};
     if (!vapour)
         if (std::optional<Fractions> ideal = IdealVapour(feed, m)) starts.push_back(std::move(*ideal));
-    for (const Fractions& from : starts)
-        if (const std::optional<Fractions> w = FixedPoint(from, next))
+    bool fromFeed = false;   // the map from the feed itself reached a fixed point that sums past 1
+    for (size_t s = 0; s < starts.size(); ++s)
+        if (const std::optional<Fractions> w = FixedPoint(starts[s], next)) {
             if (auto r = held(*w)) return *r;
+            fromFeed = fromFeed || s == 1;
+        }
     // Near where the cubic's extrema merge the map can overshoot by more than FixedPoint's damping
-    // holds (its slope along the composition far below -1): steps of fixed, smaller lengths.
+    // holds (its slope along the composition far below -1): steps of fixed, smaller lengths, from the
+    // feed. Where the map from the feed did not overshoot, they only creep back to its fixed point (up
+    // to 4,500 K-values for nothing: most of a one-phase flash near a mixture's critical point).
+    if (fromFeed) return own;
     for (const double damping : {1.0 / 8, 1.0 / 32, 1.0 / 128}) {
         Fractions w = feed.z;
         for (int it = 0; it < kDampedSubstitutions; ++it) {
