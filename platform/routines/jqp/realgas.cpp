@@ -2,6 +2,7 @@
 
 #include "equilibrium.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -121,7 +122,7 @@ bool OwnAlpha(const Component& c) {
     const std::string_view n(c.name);
     return n == "METHANOL" || n == "ETHANOL" || n == "ACETONE";
 }
-Constants ConstantsOf(const Component& c) {
+Constants ConstantsFound(const Component& c) {
     if (!(c.tc > 0) || !(c.pc > 0) || &c == &Neutral()) return {};
     const bool hydrogen = std::string_view(c.name) == "HYDROGEN";
     const Polar* polar = PolarOf(c);
@@ -133,6 +134,24 @@ Constants ConstantsOf(const Component& c) {
     return {std::sqrt(0.45724 / c.pc) * kR * c.tc, 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega, c.tc,
             0.07780 * kR * c.tc / c.pc, c.omega, blended, c.pc, hydrogen,
             std::string_view(c.name) == "WATER", KWater(c.name), polar, blended && !hydrogen && !polar && (!polarGroup || OwnAlpha(c))};
+}
+// Kept for the last few entries asked (the entry and its every field matched bit for bit): a flash
+// asks for them on every K-value, and their name lookups cost more than the cubic's own arithmetic.
+Constants ConstantsOf(const Component& c) {
+    struct Kept {
+        const Component* at;
+        Component c;
+        Constants k;
+    };
+    constexpr size_t kMost = 32;   // a 20-component gas fits
+    thread_local Kept kept[kMost];
+    thread_local size_t count = 0;
+    for (size_t e = 0; e < std::min(count, kMost); ++e)
+        if (kept[e].at == &c && std::memcmp(&kept[e].c, &c, sizeof c) == 0) return kept[e].k;
+    const Constants k = ConstantsFound(c);
+    kept[count % kMost] = {&c, c, k};
+    ++count;
+    return k;
 }
 
 // The cubic's own alpha, fitted to vapour pressures, overstates the attraction above Tc (methane's B at
