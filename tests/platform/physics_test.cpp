@@ -782,7 +782,7 @@ TEST(Physics, BrineActivityDerivativesMatchDifferences) {
 // saturated vapour's coefficient, so the bubble pressure of a pure liquid and the flash's boiling point
 // land on Psat, from a tenth of an atmosphere to 0.9 Tc.
 TEST(Physics, PureComponentsBoilAtTheirVapourPressures) {
-    for (const char* name : {"WATER", "BENZENE", "PROPANE", "METHANE", "ETHANOL", "N-BUTANE", "AMMONIA"}) {
+    for (const char* name : {"WATER", "BENZENE", "PROPANE", "METHANE", "METHANOL", "ETHANOL", "N-BUTANE", "AMMONIA"}) {
         const jqp::Component& c = Find(name);
         const Components cs{&c};
         for (double tr : {0.55, 0.7, 0.8, 0.9}) {
@@ -799,6 +799,27 @@ TEST(Physics, PureComponentsBoilAtTheirVapourPressures) {
                 jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, psat / jqp::kBar, 0.5);
             ASSERT_TRUE(boils) << name << " at " << tr;
             EXPECT_NEAR(boils->t + jqp::kCelsius, T, 1e-7 * T) << name << " at " << tr;
+        }
+    }
+}
+
+// And only there: along an isobar from 0.3 to 0.95 Tc a pure alcohol is liquid below its vapour
+// pressure's T and vapour above it (nearer Tc, where ln K hardly moves with P, the flash's side of
+// Psat is not resolved to 0.1%). With Tsonopoulos' polar attraction down into the cold, the absent
+// vapour of the compressed liquid fell so far in fugacity that pure ethanol "boiled" at 238 K and 38
+// bar besides its 462 K.
+TEST(Physics, PureAlcoholsBoilOnlyAtTheirVapourPressure) {
+    for (const char* name : {"METHANOL", "ETHANOL"}) {
+        const jqp::Component& c = Find(name);
+        const jqp::flashing::Feed feed{{&c}, {1.0}};
+        for (double bar : {1.0, 5.0, 20.0, 38.0, 0.9 * c.pc / jqp::kBar}) {
+            for (double tr = 0.3; tr < 0.95; tr += 0.002) {
+                const double T = tr * c.tc, ratio = Psat(c, T) / (bar * jqp::kBar);
+                if (std::fabs(ratio - 1.0) < 1e-3) continue;
+                const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, bar);
+                ASSERT_TRUE(s) << name << " at " << T << " K, " << bar << " bar";
+                EXPECT_EQ(s->vf, ratio > 1 ? 1.0 : 0.0) << name << " at " << T << " K, " << bar << " bar";
+            }
         }
     }
 }
@@ -2049,15 +2070,15 @@ TEST(Physics, AnAbsentVapourStaysAVapour) {
     }
 }
 
-// Water's and ammonia's absent vapours (their subcooled liquids', continued from the cubic's local
-// minimum: dense) keep H rising with T, Cp positive and Cv between 0 and Cp from 0.3 to 0.65 Tc and 1
-// to 300 bar, as a single phase's stability asks (Callen, Thermodynamics and an Introduction to
-// Thermostatistics, 2nd ed., 1985, ch. 8). There their attraction of their own kind turns into the
-// polar one, and wherever it bends the wrong way the dense pseudo-root's residual Cv turns Cv and Cp
-// negative. Water's walk stops short of 1.7 Psat, where steam's own term ends. At 0.6 Tc, where the
+// Water's, ammonia's, methanol's and ethanol's absent vapours (their subcooled liquids', continued
+// from the cubic's local minimum: dense) keep H rising with T, Cp positive and Cv between 0 and Cp
+// from 0.3 to 0.65 Tc and 1 to 300 bar, as a single phase's stability asks (Callen, Thermodynamics
+// and an Introduction to Thermostatistics, 2nd ed., 1985, ch. 8). There their attraction of their own
+// kind turns into the polar one, and wherever it bends the wrong way the dense pseudo-root's residual
+// Cv turns Cv and Cp negative. Water's walk stops short of 1.7 Psat, where steam's own term ends. At 0.6 Tc, where the
 // polar attraction's own form takes over, Cp has no jump.
 TEST(Physics, PolarAbsentVapoursStayStableInTheCold) {
-    for (const char* name : {"WATER", "AMMONIA"}) {
+    for (const char* name : {"WATER", "AMMONIA", "METHANOL", "ETHANOL"}) {
         const jqp::Component& c = Find(name);
         const Components cs{&c};
         const bool water = std::string(name) == "WATER";
@@ -2167,6 +2188,38 @@ TEST(Physics, PolarVapoursAsTheReferenceEquations) {
                                       {325.0, 70.506}, {340.0, 92.759}, {350.0, 113.606}, {360.0, 143.898}}) {
         const double T = t + jqp::kCelsius;
         EXPECT_NEAR(jqp::VapourDensity(water, {1.0}, T, Psat(Find("WATER"), T), true).v / kgPerM3, 1.0, 0.03) << t;
+    }
+}
+
+// Methanol's and ethanol's second virial coefficients, cm3/mol, from 0.6 to 1.5 Tc against
+// Tsonopoulos' correlation with its alcohols' polar term (AIChE J. 20, 1974, as the standard
+// property-data textbook gives it: B Pc / (R Tc) = f0 + omega f1 + 0.0878 / Tr^6 - b / Tr^8, b =
+// 0.00908 + 0.0006957 mu_r, mu_r = 1e5 mu^2 Pc / Tc^2 in debye, atm and K, with the table's Tc, Pc and
+// omega and the textbook's 1.7 D), evaluated once by hand: within 5% up to 0.9 Tc (methanol; ethanol
+// 0.82) and from 1.27 Tc up (the cubic's own alpha, before, 20-70% short below 0.78 Tc). Between, where
+// the polar B is less negative than the cubic's and the cubic keeps its critical point at the table's
+// Tc, B is the cubic's own (up to 14% and 16% too negative near 1.09 Tc, 15% and 17% before).
+TEST(Physics, AlcoholVapoursSecondVirialCoefficientsAsTsonopoulos) {
+    const struct {
+        const char* name;
+        double T, cm3PerMol, within;
+    } virial[] = {{"METHANOL", 310.0, -1986.4, 0.05}, {"METHANOL", 330.0, -1299.6, 0.05}, {"METHANOL", 350.0, -900.4, 0.05},
+                  {"METHANOL", 373.15, -628.4, 0.05}, {"METHANOL", 400.0, -446.3, 0.05},  {"METHANOL", 450.0, -276.0, 0.05},
+                  {"METHANOL", 480.0, -220.6, 0.08},  {"METHANOL", 512.6, -178.7, 0.13},  {"METHANOL", 560.0, -136.5, 0.15},
+                  {"METHANOL", 600.0, -110.7, 0.11},  {"METHANOL", 650.0, -86.1, 0.05},   {"METHANOL", 700.0, -67.0, 0.05},
+                  {"METHANOL", 770.0, -46.3, 0.05},   {"ETHANOL", 310.0, -2168.2, 0.05},  {"ETHANOL", 330.0, -1450.1, 0.05},
+                  {"ETHANOL", 351.44, -1006.7, 0.05}, {"ETHANOL", 373.15, -739.6, 0.05},  {"ETHANOL", 400.0, -541.2, 0.05},
+                  {"ETHANOL", 420.0, -445.5, 0.05},   {"ETHANOL", 450.0, -347.8, 0.07},   {"ETHANOL", 480.0, -281.5, 0.13},
+                  {"ETHANOL", 513.9, -227.8, 0.17},   {"ETHANOL", 560.0, -175.5, 0.17},   {"ETHANOL", 600.0, -141.7, 0.12},
+                  {"ETHANOL", 650.0, -109.0, 0.05},   {"ETHANOL", 700.0, -83.5, 0.05},    {"ETHANOL", 770.0, -55.8, 0.05}};
+    for (const auto& p : virial) {
+        const jqp::Departure d = jqp::VapourDeparture({&Find(p.name)}, {1.0}, p.T, 1.0);
+        const double ratio = kR * p.T * d.zv.dP * 1e3 / p.cm3PerMol;
+        // Nearer Tc only ever more negative than published, as the cubic's own.
+        if (p.within > 0.05) {
+            EXPECT_GT(ratio, 1.0) << p.name << " at " << p.T;
+        }
+        EXPECT_NEAR(ratio, 1.0, p.within) << p.name << " at " << p.T;
     }
 }
 

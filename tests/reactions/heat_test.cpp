@@ -1,7 +1,8 @@
 // The heat of reaction model over a configuration with one reaction, BENZENE + 2 ETHANOL ->
 // TOLUENE: its equations by mode and option, and, evaluated at states worked out here, the rigorous
 // heat of reaction as the coefficient-weighted sum of the pure components' enthalpies at the
-// reference state (the routines mix ideally) and the simple one as the heat-capacity integral.
+// reference state (the routines' liquids mix ideally here, their vapours by their departures) and
+// the simple one as the heat-capacity integral.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -168,8 +169,10 @@ TEST_F(Heat, RigorousHeatOfReactionIsTheSumOverThePureComponents) {
         m.HPROD("R1").SetCurrentValue(h(prod));
         const double dh = h(reac) * -3.0 + h(prod);
         // The real vapour's mixtures depart from the sum over their pure components by the mixing of
-        // their departures, a few hundred J/kmol at 1 atm: 5e-7 GJ/kmol.
-        EXPECT_NEAR(dh, pure, vapour ? 5e-7 : 1e-12);
+        // their departures. At 1 atm each is an absent vapour, ethanol 13 times its vapour pressure,
+        // where its polar attraction of its own kind departs from the ideal gas by 2.6 MJ/kmol and the
+        // 1:2 benzene/ethanol vapour's, which has it by ethanol's pairs, 1.7 MJ/kmol less: 2e-3 GJ/kmol.
+        EXPECT_NEAR(dh, pure, vapour ? 2e-3 : 1e-12);
         m.DHPROP("R1").SetCurrentValue(dh);
         dhrxnref_("R1").SetCurrentValue(dh);
         dhrxncorr_("R1").SetCurrentValue(0.0);

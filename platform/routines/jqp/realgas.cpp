@@ -60,16 +60,18 @@ constexpr double kSqrt2 = std::numbers::sqrt2;
 //   water: fitted to the B and T dB/dT of the IAPWS-95 formulation from 0.55 to 1.7 Tc (B within 1.1%
 //   to 1.45 Tc, 5% at 1.7 Tc; Tsonopoulos' own -0.0109 / Tr^6 is 9% off at Tc and 16% at 1.5 Tc)
 //   ammonia: fitted alike to Tillner-Roth, Harms-Watzenberg and Baehr's reference equation (within 1%)
-// The alcohols have none yet: Tsonopoulos' (0.0878 / Tr^6 - b / Tr^8, b near 0.06) so raises their
-// attraction below 0.6 Tc that the absent vapour continued from the cubic's local minimum takes a
-// fugacity coefficient near 1e-4 (pure ethanol's K at 38 bar, its Psat at 0.9 Tc, reaches 134 at
-// 260 K, and the liquid "boils" at 238 K besides 462 K).
+//   methanol and ethanol: Tsonopoulos' form for the alcohols (AIChE J. 20, 1974; as the standard
+//   property-data textbook gives it), 0.0878 / Tr^6 - b / Tr^8, b = 0.00908 + 0.0006957 mu_r, mu_r =
+//   1e5 mu^2 Pc / Tc^2 (debye, atm, K) from the table's Tc and Pc and 1.7 D: methanol's mu_r 87.8, b
+//   0.0702; ethanol's 66.4, b 0.0553
 struct Polar {
     const char* name;
     double c2, c6, c8;
 };
 constexpr Polar kPolar[] = {{"WATER", 0.0400777, -0.0229148, 0.0027355},
-                            {"AMMONIA", 0.0080798, -0.0305255, 0.0040664}};
+                            {"AMMONIA", 0.0080798, -0.0305255, 0.0040664},
+                            {"METHANOL", 0.0, 0.0878, -0.0702},
+                            {"ETHANOL", 0.0, 0.0878, -0.0553}};
 const Polar* PolarOf(const Component& c) {
     for (const Polar& p : kPolar)
         if (std::string_view(c.name) == p.name) return &p;
@@ -133,7 +135,7 @@ Constants ConstantsFound(const Component& c) {
     const bool polarGroup = c.hydrogen > 0 && (c.oxygen > 0 || c.nitrogen > 0);
     return {std::sqrt(0.45724 / c.pc) * kR * c.tc, 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega, c.tc,
             0.07780 * kR * c.tc / c.pc, c.omega, blended, c.pc, hydrogen,
-            std::string_view(c.name) == "WATER", KWater(c.name), polar, blended && !hydrogen && !polar && (!polarGroup || OwnAlpha(c))};
+            std::string_view(c.name) == "WATER", KWater(c.name), polar, blended && !hydrogen && (!polarGroup || OwnAlpha(c))};
 }
 // Kept for the last few entries asked (the entry and its every field matched bit for bit): a flash
 // asks for them on every K-value, and their name lookups cost more than the cubic's own arithmetic.
@@ -236,7 +238,8 @@ S CubicAlpha(const Constants& k, const S& tr) {
 // bending it so hard that a dense fluid's Cv turns negative. The vapour's residual Gibbs energy takes
 // instead a term of the second virial coefficient's shortfall that fades with density:
 //   G_v / (R T) = (D / b) w exp(-(w / w0)^2),  w = b rho = B / Z (the cubic's root), w0 0.25,
-//   D = sum u_i dB_i(T),  dB_i = (B_Tsonopoulos - B_cubic) s((Tr - 1) / 0.4),
+//   D = sum u_i dB_i(T),  dB_i = (B_Tsonopoulos - B_cubic) s((Tr - 1) / 0.4) (methanol's and ethanol's
+//   B_Tsonopoulos with their polar term),
 //   s(x) = x^3 (10 - 15 x + 6 x^2) to 1 at x = 1 (0 with its first two slopes at Tc: the critical point
 //   and the liquid are the cubic's), B_cubic = b - a / (R T),
 // so that B = B_cubic + D, Tsonopoulos' from 1.4 Tc, while at the cubic's critical density (w 0.25)
@@ -254,7 +257,7 @@ template <class S>
 S VirialExcess(const Constants& k, const S& tr) {
     const S x = (tr - 1.0) / kVirialSpan;
     const S step = Real(x) < 1 ? x * x * x * (10.0 + x * (6.0 * x - 15.0)) : S(1.0);
-    const S alphaB = tr * (0.0778 - NonPolarReduced(k, tr)) / 0.45724;
+    const S alphaB = tr * (0.0778 - NonPolarReduced(k, tr) - (k.polar ? PolarTerm(*k.polar, tr) : S(0.0))) / 0.45724;
     return (k.rootAc * k.rootAc / (kR * k.tc)) * (BlendedAlpha(k, tr) - alphaB) / tr * step;
 }
 
@@ -274,17 +277,36 @@ S VirialExcess(const Constants& k, const S& tr) {
 // IAPWS-95's -827 cm3/mol, at 0.45 Tc -1,085 against -1,408). The pairs with other components keep
 // the geometric mean of the non-polar alphas (as Tsonopoulos' cross coefficients leave the polar term
 // out), so a = (sum u_i sqrt(a_i))^2 + sum u_i^2 a_c,i (alpha_self,i - alpha_i) (less water's kij
-// terms). Its excess over the cubic's own alpha:
+// terms). Its excess over the cubic's own alpha, in full:
 constexpr double kPolarTo = 0.6;
 template <class S>
-S PolarExcess(const Constants& k, const S& tr) {
-    if (!k.polar) return S(0.0);
+S FullPolarExcess(const Constants& k, const S& tr) {
     if (!(Real(tr) < kPolarTo)) return SecondVirialAlpha(k, tr, PolarTerm(*k.polar, tr)) - CubicAlpha(k, tr);
     using D2 = Dual<Dual<double>>;
     const D2 at(Dual<double>(kPolarTo, 1.0), Dual<double>(1.0, 0.0));   // 0.6 + e1 + e2
     const D2 a = SecondVirialAlpha(k, at, PolarTerm(*k.polar, at));
     const S d = tr - kPolarTo;
     return a.v.v + a.v.d * d + (0.5 * a.d.d) * (d * d) - CubicAlpha(k, tr);
+}
+// Methanol and ethanol keep their cubic critical at the table's Tc and Pc (`own`): at Tc their polar B
+// is 11% (methanol) and 14% (ethanol) less negative than their cubic's, an alpha of 0.91 and 0.87,
+// with which the cubic would be critical near 0.95 Tc (and would boil there past Pc). Their excess
+// counts only where it adds attraction, x^4 / (x^3 + e^3) for x > 0, else 0 (e 0.1; C3 at x = 0, and
+// alpha stays convex; x^3 / (x^2 + e^2), e 0.05, bent the saturated vapour's H so sharply that the
+// liquid's entropy, its heat's integral along it, hung on the quadrature by 1e-9), which is up to some
+// 0.88 (methanol) and 0.83 Tc (ethanol): from there to Tc B is the cubic's own, and past Tc it joins
+// the polar one by the second virial term (VirialExcess). A fade of the excess into the cubic's alpha
+// by Tc bent alpha concave (alpha'' -7 and -12 near 0.97 Tc), and the second virial term carried below
+// Tc, where a vapour's root vanishes at its spinodal, made its H jump there by 3.8 MJ/kmol (ethanol
+// at 50 bar).
+constexpr double kPolarEdge = 0.1;
+template <class S>
+S PolarExcess(const Constants& k, const S& tr) {
+    if (!k.polar) return S(0.0);
+    if (!k.own) return FullPolarExcess(k, tr);
+    if (!(Real(tr) < 1)) return S(0.0);
+    const S x = FullPolarExcess(k, tr);
+    return Real(x) > 0 ? x * x * x * x / (x * x * x + kPolarEdge * kPolarEdge * kPolarEdge) : S(0.0);
 }
 
 // f(T) of a function whose value and T derivatives at Real(T) are c[0], c[1], ...: each nesting of
@@ -331,7 +353,7 @@ void PolarAt(const Constants& k, double T, AtT& r) {
     AtTOf<valuesOnly>(k, T, r, [&](const auto& t) { return (k.rootAc * k.rootAc) * PolarExcess(k, t / k.tc); });
 }
 
-// dB_i of a non-polar normal fluid past Tc.
+// dB_i of a non-polar normal fluid, methanol or ethanol past Tc.
 template <bool valuesOnly>
 void VirialAt(const Constants& k, double T, AtT& r) {
     AtTOf<valuesOnly>(k, T, r, [&](const auto& t) { return VirialExcess(k, t / k.tc); });
@@ -957,7 +979,7 @@ bool Heavy(const Component& c) {
 // its vapour's root (CubicLiquidDeparture). Water has its own term through Tc.
 bool PolarFluid(const Component& c) {
     const Constants k = ConstantsOf(c);
-    return k.polar != nullptr && !k.water;
+    return k.polar != nullptr && !k.water && !k.own;
 }
 // Light, or a component of a heavy liquid (HeavyLiquid).
 bool LightIn(const Component& c, bool heavy) { return Light(c) || (heavy && (Heavy(c) || PolarFluid(c))); }

@@ -9,8 +9,9 @@
 //   Tc_i for water and ammonia, past it blended into the alpha that gives Tsonopoulos' second
 //   virial coefficient (hydrogen's: from 2 Tc into its own published one; realgas.cpp); water's and
 //   ammonia's attraction of their own kind from 0.6 Tc up the one whose B carries a polar term, below
-//   its parabola there (convex), a = (sum u_i sqrt(a_i))^2 + sum u_i^2 (a_i,self - a_i) less water's
-//   kij terms (realgas.cpp),
+//   its parabola there (convex), methanol's and ethanol's too where it adds attraction (below some
+//   0.85 Tc), a = (sum u_i sqrt(a_i))^2 + sum u_i^2 (a_i,self - a_i) less water's kij terms
+//   (realgas.cpp),
 //   k_i = 0.37464 + 1.54226 omega_i - 0.26992 omega_i^2, b_i = 0.07780 R Tc_i / Pc_i
 //   a = sum_i sum_j u_i u_j sqrt(a_i a_j) (1 - k_ij), b = sum u_i b_i, u = y / sum y; A = a P / (R T)^2,
 //   B = b P / (R T)
@@ -26,9 +27,9 @@
 //   ln phi_i = b_i / b (Z - 1) - ln(Z - B) - A / (2 sqrt2 B) (2 sum_j u_j sqrt(a_i a_j) (1 - k_ij) / a - b_i / b) L
 // Past Tc a non-polar normal fluid's residual Gibbs energy takes a term of its second virial
 // coefficient's shortfall, G_v / (R T) = (D / b) w exp(-(w / 0.25)^2), w = B / Z, D = sum u_i dB_i(T)
-// (Tsonopoulos' B less the cubic's, faded in from Tc to 1.4 Tc; realgas.cpp), which vanishes with its
-// first two T slopes at Tc and fades with density: the cubic's critical point is the table's and its
-// dense fluid the cubic's. H, S, Z and ln phi all carry it (near a spinodal, where Z's slopes run to
+// (Tsonopoulos' B, methanol's and ethanol's with its polar term, less the cubic's, faded in from Tc
+// to 1.4 Tc; realgas.cpp), which vanishes with its first two T slopes at Tc and fades with density:
+// the cubic's critical point is the table's and its dense fluid the cubic's. H, S, Z and ln phi all carry it (near a spinodal, where Z's slopes run to
 // infinity, with those slopes held finite).
 // A water-rich vapour's residual Gibbs energy takes a term of water's own beyond the cubic's (fitted
 // to IAPWS-95, in water's partial pressure, ended past saturation (from 0.86 Tc its slope by P) and
