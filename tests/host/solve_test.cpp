@@ -1999,8 +1999,8 @@ TEST(HostSolveStall, ASolvePastItsBackstopIsRefusedAtItsNextEvaluation) {
 TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     const std::vector<std::string> gas = {"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"};
     const std::vector<double> z = {0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
-    constexpr double kDewT = -46.225498259827845;   // C: the Equation basis's dew point at 5 bar (checked below)
-    constexpr double kDewH = -0.084974738942747888; // GJ/kmol: its H there
+    constexpr double kDewT = -46.218427099355495;   // C: the Equation basis's dew point at 5 bar (checked below)
+    constexpr double kDewH = -0.084974103711539142; // GJ/kmol: its H there
     constexpr double kWaterH = -0.2859497960027966;        // GJ/kmol: liquid water at 20 C, 5 bar, on the Equation basis
     constexpr double kMethanolWaterS = 101.14210962634206;  // kJ/kmol/K: 30% methanol in water, liquid at 65 C, 1 atm
     constexpr double kMethanolWaterH = -0.27259384481055804;  // GJ/kmol: the same, liquid at 20 C, 5 bar, on the Equation basis
@@ -2038,7 +2038,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     // there or at the type's own value.
     auto gasAtS = [&](const char* basis, bool fromItsT) {
         Solve s("PROPS_FLASH2_ENTR", Joined(gas));
-        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 140.57055235930628);
+        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 140.68482969080287);
         if (fromItsT) s.Set("T", -40.0);
         return FixEach(s.Free("T"), "Z", gas, z);
     };
@@ -2061,10 +2061,10 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
                "ProcedurePV determines it";
     };
     const std::vector<Row> rows = {
-        {"bubble point at 60 bar, Equation", bubble("Equation", 60.0), "T", -63.7973, 1e-3, ""},
-        {"bubble point at 60 bar, Procedure", bubble("Procedure", 60.0), "T", -63.7973, 1e-3, ""},
-        {"bubble point at 60 bar, ProcedurePV", bubble("ProcedurePV", 60.0), "T", -63.7973, 1e-3, ""},
-        {"bubble point at 60 bar, ProcedurePH", bubble("ProcedurePH", 60.0), "T", -63.7973, 1e-3, ""},
+        {"bubble point at 60 bar, Equation", bubble("Equation", 60.0), "T", -63.7874, 1e-3, ""},
+        {"bubble point at 60 bar, Procedure", bubble("Procedure", 60.0), "T", -63.7874, 1e-3, ""},
+        {"bubble point at 60 bar, ProcedurePV", bubble("ProcedurePV", 60.0), "T", -63.7874, 1e-3, ""},
+        {"bubble point at 60 bar, ProcedurePH", bubble("ProcedurePH", 60.0), "T", -63.7874, 1e-3, ""},
         // 80 bar is above the gas's bubble points (its liquid on the cubic: to about 76 bar, where the T-P
         // flash's VF leaves 0; at 80 bar it leaps from 0 to 0.45 near -39.7 C): no bubble point on any basis.
         {"bubble point at 80 bar, Equation", bubble("Equation", 80.0), nullptr, 0, 0, "from either start: no convergence"},

@@ -1076,16 +1076,18 @@ TEST(Physics, PropaneKValuesUnderCompressedMethaneAsCharted) {
     }
 }
 
-// Methane over liquid propane at 100 F just above propane's vapour pressure (188.6 psia), where the
-// binary is far from its own critical pressure and the charts' convergence pressure matters least:
-// methane's K within 20% of the charts' (the cubic's liquid, kij 0, holds 0.82 of them at 200 psia,
-// falling to 0.77 at 300 psia and 0.68 at 500 psia as the binary nears its critical point).
+// Methane over liquid propane at 100 F from just above propane's vapour pressure (188.6 psia) to 500
+// psia. The charts are drawn for a convergence pressure of 5000 psia, the binary's own critical
+// pressure at 100 F some 1,300-1,450 psia: up to 300 psia, where that matters least, methane's K
+// within 20% of the charts', at 400 and 500 psia within 30% (its kij, as published for the binary,
+// 0.02: with kij 0 the cubic's liquid dissolved too much methane, 0.82 of the charts' K at 200 psia,
+// 0.77 at 300, 0.72 at 400 and 0.68 at 500 psia; now 0.86, 0.81, 0.76 and 0.71).
 TEST(Physics, MethaneKValueOverLiquidPropaneAsCharted) {
     const Components cs{&Find("METHANE"), &Find("PROPANE")};
     const double rankine = 559.67, t = (100.0 - 32.0) / 1.8;
     const struct {
-        double psia, methane;   // the feed's methane, between the phases' there
-    } rows[] = {{200.0, 0.03}};
+        double psia, methane, within;   // the feed's methane, between the phases' there
+    } rows[] = {{200.0, 0.03, 0.2}, {300.0, 0.15, 0.2}, {400.0, 0.25, 0.3}, {500.0, 0.3, 0.3}};
     for (const auto& r : rows) {
         const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP({cs, {r.methane, 1 - r.methane}}, t, r.psia / 14.503774);
         ASSERT_TRUE(s) << r.psia;
@@ -1093,7 +1095,7 @@ TEST(Physics, MethaneKValueOverLiquidPropaneAsCharted) {
         ASSERT_LT(s->vf, 1.0) << r.psia;
         const double charted =
             std::exp(-292860.0 / (rankine * rankine) + 8.2445 - 0.8951 * std::log(r.psia) + 59.8465 / (r.psia * r.psia));
-        EXPECT_NEAR(s->y[0] / s->x[0] / charted, 1.0, 0.2) << r.psia << " psia";
+        EXPECT_NEAR(s->y[0] / s->x[0] / charted, 1.0, r.within) << r.psia << " psia";
     }
 }
 
@@ -1528,7 +1530,7 @@ TEST(Physics, NaturalGasSplitsContinuouslyNearItsCriticalPoint) {
         if (vf == 0) {
             EXPECT_GT(back->vf, 0.0);
             EXPECT_EQ(jqp::flashing::FlashTP(feed, s->t - 0.02, 70.0)->vf, 0.0);
-            EXPECT_NEAR(s->t, -52.659, 1e-3);
+            EXPECT_NEAR(s->t, -52.643, 1e-3);
         } else {
             EXPECT_NEAR(back->vf, vf, 1e-4) << s->t << " C";
         }
@@ -1565,13 +1567,13 @@ TEST(Physics, AnAbsentComponentLeavesAFeedsSplitAsItIs) {
 
 // A bubble or dew point is where the T-P flash's split ends: 0.02 K into the dome it is split, 0.02 K
 // out of it whole. Methane/propane 50/50 (its dew point at 70 bar was put at 24.7 C, where the flash
-// is split at VF 0.26 on both sides; it dews near 59.3 C). At 75 bar its T-P flash leaps from VF 0.74
+// is split at VF 0.26 on both sides; it dews near 59.0 C). At 75 bar its T-P flash leaps from VF 0.74
 // to one fluid near 56.5 C, and there is no dew point to give.
 TEST(Physics, BubbleAndDewPointsEndTheirFlashesSplit) {
     const jqp::flashing::Feed feed{{&Find("METHANE"), &Find("PROPANE")}, {0.5, 0.5}};
     const struct {
         double bar, vf, t;   // t: NAN where there may be none
-    } points[] = {{60, 0, -20.288}, {60, 1, 56.663}, {70, 0, 1.799}, {70, 1, 59.335}, {75, 0, 12.775}, {75, 1, NAN}};
+    } points[] = {{60, 0, -53.265}, {60, 1, 56.338}, {70, 0, -3.041}, {70, 1, 58.959}, {75, 0, 7.614}, {75, 1, NAN}};
     for (const auto& pt : points) {
         SCOPED_TRACE(testing::Message() << pt.bar << " bar, VF " << pt.vf);
         const std::optional<jqp::flashing::State> s = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, pt.bar, pt.vf);
@@ -1653,7 +1655,7 @@ TEST(Physics, PointSearchesKValuesRunOnWhereTheLiquidsRootIsTheVapours) {
         const Fractions& z;
         double bar, lo, hi;   // C, OneFluid on one side only
     };
-    for (const Case& c : {Case{ng, gas, 48.516, -58.65, -58.64}, Case{ng, gas, 92.411, -61.37, -61.35}, Case{mp, half, 88.47, 16.24, 16.25}}) {
+    for (const Case& c : {Case{ng, gas, 48.516, -58.85, -58.84}, Case{ng, gas, 92.411, -61.65, -61.63}, Case{mp, half, 88.47, 14.63, 14.64}}) {
         SCOPED_TRACE(c.bar);
         auto one = [&](double t) { return jqp::OneFluid(c.cs, c.z, t + jqp::kCelsius, c.bar * jqp::kBar); };
         double lo = c.lo, hi = c.hi;

@@ -92,6 +92,8 @@ struct Constants {
     bool hydrogen = false;   // its own second virial coefficient (below)
     bool water = false;
     double kWater = 0.0;     // kij with water
+    bool methane = false;
+    double kMethane = 0.0;   // kij with methane
     const Polar* polar = nullptr;
     // The cubic's own alpha to Tc, where the cubic is critical at the table's Tc and Pc, and the
     // second virial coefficient past it by a term of its own (below): the non-polar normal fluids.
@@ -102,10 +104,11 @@ struct Constants {
 // over liquid water (kij 0 lets them hold too much: methane at 100 F and 1000 psia 83 lb/MMscf against
 // the charts' 60): methane to McKetta and Wehe's chart (60 lb/MMscf at 100 F, 1000 psia), nitrogen and
 // oxygen to moist air's enhancement factor (Hyland and Wexler's formulation, about 1.17 at 20 C and 50
-// bar; 1.40 and 1.46 with kij 0). Only water's pairs carry one, so a stays a single sum over the
-// components: a = (sum u_i sqrt(a_i))^2 - 2 (sum over water u_w sqrt(a_w)) (sum_j u_j sqrt(a_j) k_wj).
+// bar; 1.40 and 1.46 with kij 0). Only water's pairs (and methane's, below) carry one, so a stays a
+// single sum over the components: a = (sum u_i sqrt(a_i))^2 - 2 (sum over water u_w sqrt(a_w))
+// (sum_j u_j sqrt(a_j) k_wj).
 // The other gases and hydrocarbons keep kij 0 with water.
-struct WaterPair {
+struct WaterPair {   // a component paired with water (or methane, below) and its kij
     const char* name;
     double k;
 };
@@ -113,6 +116,21 @@ constexpr WaterPair kWaterPairs[] = {{"METHANE", 0.38}, {"NITROGEN", 0.40}, {"OX
 double KWater(std::string_view name) {
     for (const WaterPair& w : kWaterPairs)
         if (name == w.name) return w.k;
+    return 0.0;
+}
+// Methane's with propane, 0.02, inside the range of the published fits to the binary's measured
+// equilibria (0.01-0.04): with kij 0 the cubic's liquid dissolved too much methane, its K over liquid
+// propane at 100 F 0.82 of DePriester's charts at 200 psia, 0.68 at 500 (now 0.86 and 0.71). The
+// charts, drawn for a convergence pressure of 5000 psia, put methane's K at 400-500 psia above the
+// binary's own, whose critical pressure at 100 F is some 1,300-1,450 psia: holding them within 20%
+// there takes 0.065, over the published ones, with which a natural gas's bubble point at 75 bar was
+// no longer found (from 0.025 a PH round trip of it at 60 bar fails). Like water's, methane's pairs
+// keep a one sum: less 2 (sum over methane u_m sqrt(a_m)) (sum_j u_j sqrt(a_j) k_mj), its pair with
+// water in water's.
+constexpr WaterPair kMethanePairs[] = {{"PROPANE", 0.02}};
+double KMethane(std::string_view name) {
+    for (const WaterPair& m : kMethanePairs)
+        if (name == m.name) return m.k;
     return 0.0;
 }
 // The hydrogen-bonded fluids that keep the cubic's own alpha to Tc (`own`) as the non-polar ones do:
@@ -135,7 +153,8 @@ Constants ConstantsFound(const Component& c) {
     const bool polarGroup = c.hydrogen > 0 && (c.oxygen > 0 || c.nitrogen > 0);
     return {std::sqrt(0.45724 / c.pc) * kR * c.tc, 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega, c.tc,
             0.07780 * kR * c.tc / c.pc, c.omega, blended, c.pc, hydrogen,
-            std::string_view(c.name) == "WATER", KWater(c.name), polar, blended && !hydrogen && (!polarGroup || OwnAlpha(c))};
+            std::string_view(c.name) == "WATER", KWater(c.name), std::string_view(c.name) == "METHANE", KMethane(c.name), polar,
+            blended && !hydrogen && (!polarGroup || OwnAlpha(c))};
 }
 // Kept for the last few entries asked (the entry and its every field matched bit for bit): a flash
 // asks for them on every K-value, and their name lookups cost more than the cubic's own arithmetic.
@@ -749,8 +768,10 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     using std::sqrt;
     const size_t n = k.size();
     S root = 0.0, droot = 0.0, b = 0.0;   // sum u sqrt(a_i), its T derivative, b
-    // With water's pairs, a = root^2 - 2 W K: W = sum over water of u sqrt(a_i), K = sum of u sqrt(a_j) kij.
+    // With water's pairs, a = root^2 - 2 W K: W = sum over water of u sqrt(a_i), K = sum of u sqrt(a_j) kij
+    // (and so for methane's, M and N).
     S w = 0.0, dw = 0.0, kw = 0.0, dkw = 0.0;
+    S m = 0.0, dm = 0.0, km = 0.0, dkm = 0.0;
     S self = 0.0, dself = 0.0;            // sum u_i^2 of the polar excesses, its T derivative
     S vir = 0.0, dvir = 0.0;              // D = sum u_i dB_i and its T derivative
     bool virialTerm = false;              // whether any component has one (a trace's counts for its ln phi)
@@ -796,6 +817,8 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
         b = b + u[i] * k[i].b;
         if (k[i].water) w = w + u[i] * r, dw = dw + u[i] * dr;
         if (k[i].kWater != 0) kw = kw + (u[i] * k[i].kWater) * r, dkw = dkw + (u[i] * k[i].kWater) * dr;
+        if (k[i].methane) m = m + u[i] * r, dm = dm + u[i] * dr;
+        if (k[i].kMethane != 0) km = km + (u[i] * k[i].kMethane) * r, dkm = dkm + (u[i] * k[i].kMethane) * dr;
     }
     r.z = 1.0, r.h = 0.0, r.s = 0.0;
     r.pseudo = false;
@@ -803,7 +826,8 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     r.spread = 0.0;
     if (phi) r.lnPhi.assign(n, S(0.0));
     if (!(Real(b) > 0)) return;
-    const S a = root * root - 2.0 * w * kw + self, da = 2.0 * (root * droot - dw * kw - w * dkw) + dself, RT = kR * T;
+    const S a = root * root - 2.0 * (w * kw + m * km) + self,
+            da = 2.0 * (root * droot - dw * kw - w * dkw - dm * km - m * dkm) + dself, RT = kR * T;
     const S A = a * P / (RT * RT), B = b * P / RT;
     const S c2 = B - 1.0, c1 = A - 3.0 * B * B - 2.0 * B, c0 = B * B + B * B * B - A * B;
     bool pseudo = false;
@@ -872,7 +896,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
             // sum_j u_j a_ij = sqrt(a_i) s_i + u_i polar excess_i, s_i = sum_j u_j sqrt(a_j) (1 - kij).
             r.lnPhi[i] = k[i].b / b * (z - 1.0) - zb -
                          1.0 / (2 * kSqrt2 * b * RT) *
-                             (2.0 * (ra[i] * (root - (k[i].water ? kw : k[i].kWater * w)) + u[i] * pa[i]) - a * k[i].b / b) * L +
+                             (2.0 * (ra[i] * (root - (k[i].water ? kw : k[i].kWater * w) - (k[i].methane ? km : k[i].kMethane * m)) + u[i] * pa[i]) - a * k[i].b / b) * L +
                          // d(n u_w F) / dn_i: u_w F + (F + q dF/dq) dn_w/dn_i, dn_w/dn_i = (1 if water, else 0) - u_w
                          uw * steam.f + (steam.f + steam.qF) * ((k[i].water ? 1.0 : 0.0) - uw);
     if (!virialTerm) return;
@@ -949,7 +973,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     // d(n phi_v) / dn_i = phi_v + dphi_v/du_i - sum_j u_j dphi_v/du_j; a is of degree 2 in u, b and D of 1.
     const S common = vir / b * dh * wd, sum = common * (1.0 - (2.0 * A * zA + B * zB) / z);
     for (size_t i = 0; i < n; ++i) {
-        const S ai = 2.0 * (ra[i] * (root - (k[i].water ? kw : k[i].kWater * w)) + u[i] * pa[i]);   // da / du_i
+        const S ai = 2.0 * (ra[i] * (root - (k[i].water ? kw : k[i].kWater * w) - (k[i].methane ? km : k[i].kMethane * m)) + u[i] * pa[i]);   // da / du_i
         const S zi = zA * (P / (RT * RT)) * ai + zB * (k[i].b * P / RT);
         r.lnPhi[i] = r.lnPhi[i] + phiV + (vb[i] - vir * k[i].b / b) / b * hw + common * (k[i].b / b - zi / z) - sum;
     }

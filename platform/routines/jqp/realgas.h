@@ -1,8 +1,9 @@
 // The real-gas vapour of "jqp": Peng and Robinson's cubic equation of state with the table's Tc, Pc
 // and acentric factors, van der Waals' one-fluid mixing, binary parameters only between water and
-// methane, nitrogen and oxygen (fitted to the water the compressed gases hold, realgas.cpp; none is
-// published for most other pairs of the table, and those that are move a natural gas's density by
-// less than the equation's own error). In SI units (T in K, P in Pa, J/kmol):
+// methane, nitrogen and oxygen (fitted to the water the compressed gases hold) and between methane and
+// propane (a published value; realgas.cpp; none is published for most other pairs of the table, and
+// those that are move a natural gas's density by less than the equation's own error). In SI units
+// (T in K, P in Pa, J/kmol):
 //   a_i = 0.45724 (R Tc_i)^2 / Pc_i alpha_i(T), alpha_i = (1 + k_i (1 - sqrt(T / Tc_i)))^2 up to Tc_i
 //   for the non-polar normal fluids (past it exp(2 k x - k^2 x^2), x = 1 - sqrt(Tr), its continuation;
 //   their B past Tc by a term of its own, below; so too methanol, ethanol and acetone), up to half
@@ -10,8 +11,8 @@
 //   virial coefficient (hydrogen's: from 2 Tc into its own published one; realgas.cpp); water's and
 //   ammonia's attraction of their own kind from 0.6 Tc up the one whose B carries a polar term, below
 //   its parabola there (convex), methanol's and ethanol's too where it adds attraction (below some
-//   0.85 Tc), a = (sum u_i sqrt(a_i))^2 + sum u_i^2 (a_i,self - a_i) less water's kij terms
-//   (realgas.cpp),
+//   0.85 Tc), a = (sum u_i sqrt(a_i))^2 + sum u_i^2 (a_i,self - a_i) less water's and methane's kij
+//   terms (realgas.cpp),
 //   k_i = 0.37464 + 1.54226 omega_i - 0.26992 omega_i^2, b_i = 0.07780 R Tc_i / Pc_i
 //   a = sum_i sum_j u_i u_j sqrt(a_i a_j) (1 - k_ij), b = sum u_i b_i, u = y / sum y; A = a P / (R T)^2,
 //   B = b P / (R T)
