@@ -1603,7 +1603,7 @@ TEST(Physics, KRoutinesLiquidLeavesTheCubicBeforeItsRootMeetsTheVapours) {
     const double bar = 80.0;
     const size_t n = z.size(), butane = 3;
     auto model = [&](double t, double p, bool own, bool activity) {
-        jqp::KModel m = *jqp::KModelAt(cs, t, p);
+        jqp::KModel m = jqp::KModelAt(cs, t, p).value();
         m.ownLiquid = own, m.activityLiquid = activity;
         return m;
     };
@@ -1615,6 +1615,11 @@ TEST(Physics, KRoutinesLiquidLeavesTheCubicBeforeItsRootMeetsTheVapours) {
         const double activity = jqp::LiquidActivity(model(t, bar, true, true), z, false).ln[butane];
         EXPECT_GT(a.ln[butane], std::fmin(cubic, activity) + 1e-3);
         EXPECT_LT(a.ln[butane], std::fmax(cubic, activity) - 1e-3);
+        // Its P slopes exist only while the cubic holds a share: past the blend they are left empty.
+        if (a.dP.size() != n) {
+            ADD_FAILURE() << "the liquid is the activity model's alone, no blend";
+            continue;
+        }
         const double h = 1e-5;
         const Fractions tu = lnGamma(t + h, bar, z), td = lnGamma(t - h, bar, z), pu = lnGamma(t, bar + h, z), pd = lnGamma(t, bar - h, z);
         for (size_t i = 0; i < n; ++i) {
