@@ -907,6 +907,26 @@ TEST(Physics, HeavyFluidsPastTheirCriticalPointAreOneFluid) {
     }
 }
 
+// Propane or a butane with a heavy alkane or aromatic at 120-300 bar, where Peng and Robinson's cubic
+// (kij 0) holds each feed as one phase (its own substitution from Wilson's K-values closes on the
+// feed): the T-P flash split each (VF 0.20-0.39), its liquid's light component on the activity basis
+// standing some V (P - p*) / R T from the cubic's, which the share's slopes by x turned into excess.
+TEST(Physics, LightsWithHeavyLiquidsFarAboveTheirCriticalLociAreOnePhase) {
+    const struct {
+        const char *light, *heavy;
+        double z, t, bar;   // the light's fraction, C
+    } states[] = {{"PROPANE", "HEXANE", 0.5, 150.59, 300},   {"PROPANE", "HEXANE", 0.7, 123.98, 150},
+                  {"N-BUTANE", "BENZENE", 0.5, 203.67, 250}, {"PROPANE", "N-OCTANE", 0.7, 137.45, 200},
+                  {"ISOBUTANE", "TOLUENE", 0.7, 174.38, 120}, {"PROPANE", "BENZENE", 0.5, 175.05, 200},
+                  {"N-BUTANE", "N-OCTANE", 0.7, 183.89, 300}};
+    for (const auto& s : states) {
+        const jqp::flashing::Feed feed{{&Find(s.light), &Find(s.heavy)}, {s.z, 1 - s.z}};
+        const std::optional<jqp::flashing::State> f = jqp::flashing::FlashTP(feed, s.t, s.bar);
+        ASSERT_TRUE(f) << s.light << "/" << s.heavy << " at " << s.t << " C, " << s.bar << " bar";
+        EXPECT_TRUE(f->vf == 0 || f->vf == 1) << s.light << "/" << s.heavy << " at " << s.t << " C, " << s.bar << " bar: VF " << f->vf;
+    }
+}
+
 // Ammonia above its Pc is one fluid past Tc: the liquid (the activity basis to Tc, its G taking the
 // gap to the cubic's one root from 0.75 Tc above Pc) meets its vapour at Tc, so H and S rise with T
 // from 0.8 to 1.8 Tc at 1.2 Pc, 1.5 Pc and 300 bar (it boiled on its vapour-pressure curve carried

@@ -674,13 +674,14 @@ std::optional<KModel> KModelAt(const Components& cs, double t, double p) {
     // A kind is one component entry: its vapour pressure worked out once serves each of its components.
     std::vector<LnPsat> psat(m.kinds);
     std::vector<LnPhiSat> sat(m.kinds);
-    std::vector<Poynting> poynting(m.kinds);
+    std::vector<Poynting> poynting(m.kinds), light(m.kinds);
     for (size_t c = 0; c < m.kinds; ++c) {
         const std::optional<LnPsat> own = VapourPressure(*m.species[c], m.tk);
         if (!own) return std::nullopt;
         psat[c] = *own;
         sat[c] = SaturatedLnPhi(*m.species[c], m.tk, own->v, own->dT);
         poynting[c] = PoyntingOf(*m.species[c], m.tk, p * kBar, own->v, own->dT);
+        light[c] = LightPoyntingOf(*m.species[c], m.tk, p * kBar, own->v, own->dT);
     }
     for (size_t i = 0; i < cs.size(); ++i) {
         m.lnPsat.push_back(psat[m.kind[i]].v);
@@ -690,6 +691,9 @@ std::optional<KModel> KModelAt(const Components& cs, double t, double p) {
         m.lnPoynting.push_back(poynting[m.kind[i]].v);
         m.dLnPoynting.push_back(poynting[m.kind[i]].dT);
         m.dLnPoyntingP.push_back(poynting[m.kind[i]].dP * kBar);
+        m.lnLightPoynting.push_back(light[m.kind[i]].v);
+        m.dLnLightPoynting.push_back(light[m.kind[i]].dT);
+        m.dLnLightPoyntingP.push_back(light[m.kind[i]].dP * kBar);
     }
     return m;
 }
@@ -728,6 +732,59 @@ Activity CubicActivity(const KModel& m, const Components& cs, const Fractions& x
 
 Activity ActivityModel(const KModel& m, const Fractions& x, bool derivatives);
 
+// A joined liquid's (JoinedLiquid) light components on the activity basis take their compression
+// past p* (LightPoyntingOf) by its heavy fraction o, as a Gibbs energy n g = b(o) sum n_j pi_j, b = o (2
+// - o): ln gamma_i gains b pi_i + b'(o) (h_i - o) q, q = sum u_j pi_j, h_i 1 for a component not light,
+// so that a light in a heavy liquid takes it in full and a light liquid (o = 0) keeps its fitted
+// K-values. Without it the activity basis's propane stood some V (P - p*) / R T from the cubic's, and
+// the share's and joins' slopes by x made a split of that far above the critical locus (propane/hexane
+// at 120-300 bar). A b rising faster (in full from o = 0.1, as the share's c(o)) bent g by x enough to
+// split light liquids with a little heavy (n-butane/benzene 90/10 at 0.6 Tm and 65 bar). pi, piT, piP:
+// each component's compression and its slopes by T and P per bar.
+void AddLightCompression(const Components& cs, const Fractions& x, const double* pi, const double* piT, const double* piP,
+                         bool derivatives, Activity& a) {
+    const size_t n = x.size();
+    if (!JoinedLiquid(cs, x)) return;
+    double total = 0.0, o = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        total += x[i];
+        if (!CubicLight(*cs[i])) o += x[i];
+    }
+    if (!(total > 0)) return;
+    o /= total;
+    const double b = o * (2 - o), b1 = 2 * (1 - o), b2 = -2.0;
+    double q = 0.0, qT = 0.0, qP = 0.0;   // sum u_j pi_j and its slopes
+    for (size_t j = 0; j < n; ++j) {
+        const double u = x[j] / total;
+        q += u * pi[j];
+        if (derivatives) qT += u * piT[j], qP += u * piP[j];
+    }
+    auto h = [&](size_t i) { return CubicLight(*cs[i]) ? 0.0 : 1.0; };
+    for (size_t i = 0; i < n; ++i) a.ln[i] += b * pi[i] + b1 * (h(i) - o) * q;
+    if (!derivatives) return;
+    a.dP.resize(n, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        const double hi = h(i) - o;
+        a.dT[i] += b * piT[i] + b1 * hi * qT;
+        a.dP[i] += b * piP[i] + b1 * hi * qP;
+        // by o: (b1 pi_i + b2 (h_i - o) q - b1 q) do/dx_k; by q: b1 (h_i - o) dq/dx_k
+        const double byO = b1 * pi[i] + b2 * hi * q - b1 * q;
+        for (size_t k = 0; k < n; ++k) a.dx[i * n + k] += (byO * (h(k) - o) + b1 * hi * (pi[k] - q)) / total;
+    }
+}
+
+// The activity basis of the model's liquid: the activity model's, with a joined liquid's light
+// components' compression (cs: CubicLiquidOf's).
+Activity ActivityBasis(const KModel& m, const Fractions& x, bool derivatives, const Components* cs) {
+    Activity a = ActivityModel(m, x, derivatives);
+    bool compressed = false;
+    for (size_t i = 0; cs && i < m.lnLightPoynting.size() && !compressed; ++i)
+        compressed = m.lnLightPoynting[i] != 0 || m.dLnLightPoynting[i] != 0 || m.dLnLightPoyntingP[i] != 0;
+    if (compressed && m.lnLightPoynting.size() == x.size())
+        AddLightCompression(*cs, x, m.lnLightPoynting.data(), m.dLnLightPoynting.data(), m.dLnLightPoyntingP.data(), derivatives, a);
+    return a;
+}
+
 }  // namespace
 
 // The cubic's share w of the liquid's Gibbs energy (CubicShare): g = G^E / RT = g_a + w dg over the
@@ -750,7 +807,7 @@ Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     if (!cs || !m.ownLiquid || !CubicLiquidAt(*cs, x, m.tk)) return SharedLiquid(m, x, derivatives, cs);
     // Its slopes only inside the band.
     const double spread = RootBelowInflection(*cs, x, m.tk, m.p * kBar, false).v;
-    if (!(spread > 0)) return ActivityModel(m, x, derivatives);
+    if (!(spread > 0)) return ActivityBasis(m, x, derivatives, cs);
     if (!(spread < kMergeSpan)) return SharedLiquid(m, x, derivatives, cs);
     BelowInflection sp;
     if (derivatives) sp = RootBelowInflection(*cs, x, m.tk, m.p * kBar, true);
@@ -758,7 +815,7 @@ Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     const double u = sp.v / kMergeSpan, u2 = u * u;
     const double wa = 1 - u2 * u * (10 + u * (6 * u - 15)), dwa = -30 * u2 * (1 - u) * (1 - u) / kMergeSpan;
     Activity c = SharedLiquid(m, x, derivatives, cs);
-    const Activity a = ActivityModel(m, x, derivatives);
+    const Activity a = ActivityBasis(m, x, derivatives, cs);
     const size_t n = x.size();
     thread_local std::vector<double> d;
     d.resize(n);
@@ -782,9 +839,9 @@ Activity SharedLiquid(const KModel& m, const Fractions& x, bool derivatives, con
     thread_local CubicShare w;
     if (cs) w.Assign(*cs, x, m.tk);
     else w = CubicShare();
-    if (w.None()) return ActivityModel(m, x, derivatives);
+    if (w.None()) return ActivityBasis(m, x, derivatives, cs);
     if (w.All()) return CubicActivity(m, *cs, x, derivatives);
-    Activity a = ActivityModel(m, x, derivatives);
+    Activity a = ActivityBasis(m, x, derivatives, cs);
     const Activity c = CubicActivity(m, *cs, x, derivatives);
     const size_t n = x.size();
     thread_local std::vector<double> d, D;
@@ -798,15 +855,15 @@ Activity SharedLiquid(const KModel& m, const Fractions& x, bool derivatives, con
     dgx.assign(n, 0.0);
     for (size_t j = 0; j < n; ++j) {
         const double u = x[j] / w.total;
-        dgT += u * (c.dT[j] - a.dT[j]), dgP += u * c.dP[j];
+        dgT += u * (c.dT[j] - a.dT[j]), dgP += u * (c.dP[j] - (a.dP.empty() ? 0.0 : a.dP[j]));
         dgx[j] += (d[j] - dg) / w.total;
         for (size_t k = 0; k < n; ++k) dgx[k] += u * (c.dx[j * n + k] - a.dx[j * n + k]);
     }
-    a.dP.assign(n, 0.0);
+    a.dP.resize(n, 0.0);
     for (size_t i = 0; i < n; ++i) {
         const double dT = c.dT[i] - a.dT[i];
         a.dT[i] += w.dT * d[i] + w.v * dT + w.total * w.DxT(i) * dg + D[i] * dgT;
-        a.dP[i] = w.v * c.dP[i] + D[i] * dgP;
+        a.dP[i] += w.v * (c.dP[i] - a.dP[i]) + D[i] * dgP;
         for (size_t k = 0; k < n; ++k) {
             const double dik = c.dx[i * n + k] - a.dx[i * n + k];
             a.dx[i * n + k] += w.Dx(k) * d[i] + w.v * dik + (w.Dx(i) + w.total * w.Dxx(i, k)) * dg + D[i] * dgx[k];
@@ -1048,7 +1105,10 @@ std::optional<Bubble> CubicBubble(const KModel& m, const Components& cs, const F
     auto liquid = [&](double p) {
         if (all) return CubicLiquidLnPhi(cs, x, m.tk, p * kBar, false).v;
         at.p = p;
-        for (size_t i = 0; i < n; ++i) at.lnPoynting[i] = PoyntingOf(*cs[i], m.tk, p * kBar, m.lnPsat[i], m.dLnPsat[i]).v;
+        for (size_t i = 0; i < n; ++i) {
+            at.lnPoynting[i] = PoyntingOf(*cs[i], m.tk, p * kBar, m.lnPsat[i], m.dLnPsat[i]).v;
+            at.lnLightPoynting[i] = LightPoyntingOf(*cs[i], m.tk, p * kBar, m.lnPsat[i], m.dLnPsat[i]).v;
+        }
         std::vector<double> l = LiquidActivity(at, x, false).ln;
         for (size_t i = 0; i < n; ++i) l[i] += m.lnPsat[i] + m.lnPhiSat[i] + at.lnPoynting[i] - std::log(p * kBar);
         return l;
@@ -1092,13 +1152,28 @@ std::optional<Bubble> BubblePressure(const KModel& m, const Fractions& x, const 
     for (size_t i = 0; i < n; ++i) p += f[i] = x[i] * std::exp(lnGamma[i] + m.lnPsat[i] + m.lnPhiSat[i]) / kBar;
     if (!(p > 0) || !std::isfinite(p)) return p == 0 ? std::optional<Bubble>(Bubble{0.0, Fractions(n, 0.0)}) : std::nullopt;
     for (size_t i = 0; i < n; ++i) y[i] = f[i] / p;
+    // A joined liquid's light components' compression in lnGamma is the model's pressure's: that at the
+    // pressure tried takes its place.
+    const Components* cs = CubicLiquidOf(m, x);
+    const bool light = cs && m.lnLightPoynting.size() == n && JoinedLiquid(*cs, x);
+    Activity at, ref;
+    if (light) {
+        ref.ln.assign(n, 0.0);
+        AddLightCompression(*cs, x, m.lnLightPoynting.data(), nullptr, nullptr, false, ref);
+    }
+    std::vector<double> pl(n, 0.0);
     for (int it = 0; it < kVapourSteps; ++it) {
         const VapourPhi v = VapourFugacityAt(m, y, p, false);
+        if (light) {
+            for (size_t i = 0; i < n; ++i) pl[i] = LightPoyntingOf(*m.species[m.kind[i]], m.tk, p * kBar, m.lnPsat[i], 0.0).v;
+            at.ln.assign(n, 0.0);
+            AddLightCompression(*cs, x, pl.data(), nullptr, nullptr, false, at);
+        }
         double next = 0.0;
         Fractions g(n);
         for (size_t i = 0; i < n; ++i) {
             // The liquid's compression past p* at the pressure tried.
-            const double pi = PoyntingOf(*m.species[m.kind[i]], m.tk, p * kBar, m.lnPsat[i], 0.0).v;
+            const double pi = PoyntingOf(*m.species[m.kind[i]], m.tk, p * kBar, m.lnPsat[i], 0.0).v + (light ? at.ln[i] - ref.ln[i] : 0.0);
             next += g[i] = f[i] * std::exp(pi - v.ln[i]);
         }
         if (!(next > 0) || !std::isfinite(next)) return std::nullopt;

@@ -37,6 +37,9 @@ struct KModel {
     // ln of the pure liquid's fugacity at the model's P over that at its p* (PoyntingOf, realgas.h), and
     // its slopes by T and by P per bar: 0 but for a fluid the cubic holds, compressed past p*.
     std::vector<double> lnPoynting, dLnPoynting, dLnPoyntingP;
+    // The same of a light component (LightPoyntingOf), which a joined liquid's activity basis takes by
+    // its heavy part (LiquidActivity).
+    std::vector<double> lnLightPoynting, dLnLightPoynting, dLnLightPoyntingP;
     std::vector<size_t> kind;   // of each component, in 0 .. kinds - 1
     size_t kinds = 0;
     Components species;         // a component of each kind

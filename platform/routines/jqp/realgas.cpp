@@ -1010,6 +1010,8 @@ bool LightIn(const Component& c, bool heavy) { return Light(c) || (heavy && (Hea
 
 }  // namespace
 
+bool CubicLight(const Component& c) { return Light(c); }
+
 bool JoinedGas(const Component& c) { return Light(c) && !(c.tc < kJoinedGasTc) && c.tc < kJoinedLightTc; }
 
 GasShift GasShiftAt(double l, double from, double shift) {
@@ -1028,9 +1030,9 @@ bool HeavyLiquid(const Components& cs, const Fractions& x) {
     return present > 0 && (present == 1 || polar == 0);
 }
 
-Poynting PoyntingOf(const Component& c, double T, double P, double lnPsat, double dLnPsat) {
-    if (!(c.pc > 0) || !Heavy(c) || OwnAlpha(c)) return {};
-    const double psat = std::exp(lnPsat), ps = std::fmin(psat, c.pc), u = (P - ps - kPoyntingFrom) / kPoyntingSpan;
+namespace {
+Poynting CompressionOf(const Component& c, double T, double P, double lnPsat, double dLnPsat, double from, double span) {
+    const double psat = std::exp(lnPsat), ps = std::fmin(psat, c.pc), u = (P - ps - from) / span;
     if (!(u > 0)) return {};
     const Components one{&c};
     const Fractions x{1.0};
@@ -1038,8 +1040,19 @@ Poynting PoyntingOf(const Component& c, double T, double P, double lnPsat, doubl
     const double pi = at.v[0] - ref.v[0] + std::log(P / ps), dps = psat < c.pc ? ps * dLnPsat : 0.0;
     const double piT = at.dT[0] - (ref.dT[0] + (ref.dP[0] + 1 / ps) * dps), piP = at.dP[0] + 1 / P;
     const SmoothStep s = SmoothStepAt(u);
-    const double uT = -dps / kPoyntingSpan, uP = 1 / kPoyntingSpan;
+    const double uT = -dps / span, uP = 1 / span;
     return {s.v * pi, s.d1 * uT * pi + s.v * piT, s.d1 * uP * pi + s.v * piP};
+}
+}  // namespace
+
+Poynting PoyntingOf(const Component& c, double T, double P, double lnPsat, double dLnPsat) {
+    if (!(c.pc > 0) || !Heavy(c) || OwnAlpha(c)) return {};
+    return CompressionOf(c, T, P, lnPsat, dLnPsat, kPoyntingFrom, kPoyntingSpan);
+}
+
+Poynting LightPoyntingOf(const Component& c, double T, double P, double lnPsat, double dLnPsat) {
+    if (!(c.pc > 0) || !Light(c) || c.tc < kLightPoyntingTc) return {};
+    return CompressionOf(c, T, P, lnPsat, dLnPsat, kLightPoyntingFrom, kLightPoyntingSpan);
 }
 
 bool PolarAlone(const Components& cs, const Fractions& x) {

@@ -126,6 +126,9 @@ bool CubicLiquidAt(const Components& cs, const Fractions& x, double T);
 inline constexpr double kJoinedLightTc = 330.0, kJoinedGasTc = 180.0;
 bool JoinedLiquid(const Components& cs, const Fractions& x);
 bool JoinedGas(const Component& c);
+// Whether c counts as light in a liquid's composition part c(o) (CubicShare): the light non-polar
+// fluids of CubicLiquid.
+bool CubicLight(const Component& c);
 // A join's start F(l) = from - shift s(l / kGasDepthFull) and its first two slopes by l [K], s the
 // smooth step: the heavy liquid's own at l = 0, lowered by `shift` from kGasDepthFull on (about 30% of
 // ethane or CO2, 5% of methane). The share's goes from kHeavyShareFrom to the light liquid's kShareFrom,
@@ -246,6 +249,15 @@ struct Poynting {
     double v = 0.0, dT = 0.0, dP = 0.0;
 };
 Poynting PoyntingOf(const Component& c, double T, double P, double lnPsat, double dLnPsat);
+// The same compression of a light component of a joined liquid (JoinedLiquid, Tc from
+// kLightPoyntingTc: propane, the butanes, H2S), which the activity basis takes by that liquid's heavy
+// fraction (equilibrium.cpp), counted from kLightPoyntingFrom above p* and in full from
+// kLightPoyntingSpan more: near p*, which past its Tc is its Pc, a light fluid's cubic compresses
+// steeply, and counted from 5 bar T-P flashes at 50-110 bar of propane or a butane with hexane, octane,
+// benzene or toluene split where the cubic holds one phase at 438 states (222 from 30 bar, 367 before).
+// 0 for every other component.
+inline constexpr double kLightPoyntingTc = kJoinedLightTc, kLightPoyntingFrom = 30e5, kLightPoyntingSpan = 30e5;
+Poynting LightPoyntingOf(const Component& c, double T, double P, double lnPsat, double dLnPsat);
 
 // ln phi of the pure saturated vapour of a component at T and its vapour pressure exp(lnPsat) [Pa],
 // and its total derivative by T along the curve (dLnPsat its slope): the liquid's fugacity Psat phi^sat
