@@ -312,7 +312,7 @@ TEST(HostSolveFlash, EveryBasisFindsTheRachfordRiceSplit) {
 TEST(HostSolveFlash, TheEntropyFlashFindsTheSplitAndItsEntropies) {
     const double t = 70.0, p = 0.45;
     const pt::Flashed f = pt::TPFlash(kHalves, t, p, Pair());
-    const double sv = pt::VapourS(f.y, f.t, f.p, Pair()), sl = pt::LiquidS(f.x, f.t, Pair());
+    const double sv = pt::VapourS(f.y, f.t, f.p, Pair()), sl = pt::LiquidS(f.x, f.t, f.p, Pair());
     for (const char* basis : {"Equation", "Procedure"}) {
         SCOPED_TRACE(basis);
         Solve s("PROPS_FLASH2_ENTR", "BENZENE,TOLUENE");
@@ -357,8 +357,8 @@ TEST(HostSolveFreeWaterEntropy, FindsTheDecantedStateAndItsEntropies) {
     const pt::Decanted d = pt::Decant(cs, {0.3, 0.3, 0.4}, 100.0, 10.0);
     ASSERT_GT(d.vf, 0.1);
     ASSERT_GT(d.lf2, 0.1);
-    const double sv = pt::VapourS(d.y, d.t, d.p, cs), sl1 = pt::LiquidS(d.x, d.t, cs),
-                 sl2 = pt::LiquidS(pt::kPure, d.t, pt::kFreeWater);
+    const double sv = pt::VapourS(d.y, d.t, d.p, cs), sl1 = pt::LiquidS(d.x, d.t, d.p, cs),
+                 sl2 = pt::LiquidS(pt::kPure, d.t, d.p, pt::kFreeWater);
     std::string names;
     for (const pt::Pure& c : cs) names += (names.empty() ? "" : ",") + std::string(c.name);
     const pt::Fractions y0 = {0.6, 0.2, 0.2}, x0 = {0.05, 0.05, 0.9}, water = {0.0, 1.0, 0.0};

@@ -243,6 +243,11 @@ const std::vector<State> kHydrogenStates{{"inside the share in T", -153.0, 20.0,
 // its anchors' fade.
 const std::vector<State> kHeavyStates{{"heavy liquid joining the cubic", 121.0, 300.0, {0.4, 0.4, 0.2}, {0.3, 0.5, 0.25}},
                                       {"heavy liquid near its Tm", 245.0, 100.0, {0.4, 0.4, 0.2}, {0.45, 0.35, 0.2}}};
+// Acetone with methanol (Tc 508 and 513 K), each pure liquid where its H and S join its anchored
+// cubic, and both inside their fugacities' share far above their Pc.
+const Names kHeavyPolar{"ACETONE", "METHANOL"};
+const std::vector<State> kHeavyPolarStates{{"heavy polar liquid joining the cubic", 90.0, 50.0, {0.4, 0.6}, {0.55, 0.45}},
+                                           {"heavy polar liquid inside the share", 197.0, 150.0, {0.6, 0.4}, {0.5, 0.5}}};
 // Propane with hexane (Tm 439 K at half each) where their H and S join the anchored cubic's, with a
 // little hexane where the light liquid's share gives way to the heavy one's, and near Tm inside the
 // share in T.
@@ -308,7 +313,7 @@ const std::vector<Mixtures> kLiquids{{kOrganics, &kOrganicStates}, {kAir, &kAirS
                                      {kBrine, &kBrineStates},       {kAqueous, &kAqueousStates}, {kAlcohol, &kAlcoholStates},
                                      {kSolvents, &kSolventStates}, {kHeavy, &kHeavyStates},     {kJoined, &kJoinedStates},
                                      {kJoinedHeavy, &kJoinedHeavyStates}, {kGas, &kGasStates}, {kOrganics, &kCompressedStates},
-                                     {kMethane, &kMethaneStates}};
+                                     {kMethane, &kMethaneStates}, {kHeavyPolar, &kHeavyPolarStates}};
 const std::vector<State> kSolidStates{{"solids", 25.0, 1.0, {0.5, 0.3, 0.2}, {}},
                                           {"hot solids", 400.0, 3.0, {0.2, 0.1, 0.7}, {}}};
 const std::vector<Mixtures> kSolids{{{"COAL", "ASH", "NACL"}, &kSolidStates}};

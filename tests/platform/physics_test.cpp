@@ -927,6 +927,51 @@ TEST(Physics, LightsWithHeavyLiquidsFarAboveTheirCriticalLociAreOnePhase) {
     }
 }
 
+// A liquid of heavy fluids with a polar one among them (acetone/methanol, benzene/ethanol) keeps the
+// activity model's excess over each component's pure liquid as that is alone, which joins its cubic
+// near its own Tc: past the components' Tc and far above their Pc it no longer boils on their vapour
+// curves carried past Tc. The states of thermo-sweep's grid (equimolar, steps of 0.01 Tm) where the
+// T-P flash's H or S fell with T (acetone/methanol by 0.5-8.5 MJ/kmol, its liquid boiling off at VF 0
+// to 1; benzene/ethanol's S at 200 bar, and both at 300 bar by 10 MJ/kmol). And a trace of the other
+// component no longer takes a pure one's liquid near its Tc back onto the vapour curves: it moves its
+// H and S by no more than the trace does.
+TEST(Physics, HeavyPolarMixturesPastTheirCriticalPointDoNotBoil) {
+    const struct {
+        const char *a, *b;
+        double from, to, bar;
+        bool h;   // H as well as S (benzene/ethanol's H still falls at 200 bar, by 0.43 MJ/kmol)
+    } steps[] = {{"ACETONE", "METHANOL", 525.66, 530.76, 100, true}, {"ACETONE", "METHANOL", 561.38, 566.49, 150, true},
+                 {"ACETONE", "METHANOL", 566.49, 571.59, 150, true}, {"ACETONE", "METHANOL", 592.01, 597.11, 200, true},
+                 {"ACETONE", "METHANOL", 597.11, 602.21, 200, true}, {"ACETONE", "METHANOL", 632.83, 637.94, 300, true},
+                 {"ACETONE", "METHANOL", 637.94, 643.04, 300, true}, {"ACETONE", "METHANOL", 643.04, 648.14, 300, true},
+                 {"ACETONE", "METHANOL", 648.14, 653.25, 300, true}, {"BENZENE", "ETHANOL", 478.78, 484.16, 200, false},
+                 {"BENZENE", "ETHANOL", 532.57, 537.95, 300, true}};
+    for (const auto& st : steps) {
+        const jqp::flashing::Feed feed{{&Find(st.a), &Find(st.b)}, {0.5, 0.5}};
+        const double P = st.bar * jqp::kBar;
+        const std::optional<jqp::flashing::State> from = jqp::flashing::FlashTP(feed, st.from - jqp::kCelsius, st.bar),
+                                                  to = jqp::flashing::FlashTP(feed, st.to - jqp::kCelsius, st.bar);
+        ASSERT_TRUE(from && to) << st.a << "/" << st.b << " at " << st.from << " K, " << st.bar << " bar";
+        if (st.h) {
+            EXPECT_GT(to->H(), from->H()) << st.a << "/" << st.b << " from " << st.from << " K at " << st.bar << " bar (VF "
+                                          << from->vf << " to " << to->vf << ")";
+        }
+        EXPECT_GT(StateEntropy(feed.cs, *to, st.to, P), StateEntropy(feed.cs, *from, st.from, P))
+            << st.a << "/" << st.b << " from " << st.from << " K at " << st.bar << " bar";
+    }
+    for (const auto& [a, b] : {std::pair{"ACETONE", "METHANOL"}, {"METHANOL", "ACETONE"}, {"ETHANOL", "BENZENE"}}) {
+        const jqp::Component& c = Find(a);
+        const Components two{&c, &Find(b)};
+        for (double tr : {0.75, 0.95, 1.05}) {
+            const double T = tr * c.tc, P = 1.5 * c.pc;
+            for (auto [of, name] : {std::pair{&jqp::Enthalpy, "H"}, {&jqp::Entropy, "S"}}) {
+                const double pure = of(two, {1.0, 0.0}, Phase::Liquid, T, P).v, traced = of(two, {1.0 - 1e-9, 1e-9}, Phase::Liquid, T, P).v;
+                EXPECT_NEAR(traced, pure, name[0] == 'H' ? 1.0 : 1e-3) << a << " " << name << " with a trace of " << b << " at " << tr << " Tc";
+            }
+        }
+    }
+}
+
 // Ammonia above its Pc is one fluid past Tc: the liquid (the activity basis to Tc, its G taking the
 // gap to the cubic's one root from 0.75 Tc above Pc) meets its vapour at Tc, so H and S rise with T
 // from 0.8 to 1.8 Tc at 1.2 Pc, 1.5 Pc and 300 bar (it boiled on its vapour-pressure curve carried

@@ -102,8 +102,8 @@ TEST_F(Evaluation, MixtureEntropyOfVapourAndLiquid) {
     Set(m->VF, vf);
     Set(m->LF, lf);
     Set(m->SV, VapourS(y, t, p));
-    Set(m->SL, LiquidS(x, t));
-    Set(m->S, vf * VapourS(y, t, p) + lf * LiquidS(x, t));
+    Set(m->SL, LiquidS(x, t, p));
+    Set(m->S, vf * VapourS(y, t, p) + lf * LiquidS(x, t, p));
     ASSERT_EQ(programs_.equations.size(), 3u);
     ExpectConsistent({
         {"S moved", &m->S, 1.0, {"Molar_Entropy"}},

@@ -45,7 +45,7 @@ protected:
         Set(m->FLASHSMOOTHTOL, 0.0);
         const Flashed& f = TwoPhases();
         SetFlashed(*m, f);
-        const double sv = VapourS(f.y, f.t, f.p), sl = LiquidS(f.x, f.t);
+        const double sv = VapourS(f.y, f.t, f.p), sl = LiquidS(f.x, f.t, f.p);
         Set(m->SV, sv);
         Set(m->SL, sl);
         Set(m->S, f.vf * sv + (1 - f.vf) * sl);

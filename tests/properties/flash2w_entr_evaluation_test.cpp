@@ -48,7 +48,7 @@ struct Entropies {
     double sv, sl1, sl2, s;
 };
 Entropies EntropiesOf(const Decanted& d) {
-    Entropies e{VapourS(d.y, d.t, d.p, d.cs), LiquidS(d.x, d.t, d.cs), LiquidS(kPure, d.t, kFreeWater), 0.0};
+    Entropies e{VapourS(d.y, d.t, d.p, d.cs), LiquidS(d.x, d.t, d.p, d.cs), LiquidS(kPure, d.t, d.p, kFreeWater), 0.0};
     e.s = d.vf * e.sv + d.Lf1() * e.sl1 + d.lf2 * e.sl2;
     return e;
 }

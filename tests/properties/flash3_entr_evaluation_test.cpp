@@ -55,8 +55,8 @@ protected:
         Solve([](const ztv::Equation& e) { return e.name.starts_with("Rig_") && !e.name.starts_with("Rig_Equilibrium"); });
         QX_PROPS_FLASH3_ENTR& f = m();
         const ThreePhases& s = State();
-        const double sv = VapourS(s.y, s.t, s.p, System()), sl1 = LiquidS(s.x1, s.t, System()),
-                     sl2 = LiquidS(s.x2, s.t, System());
+        const double sv = VapourS(s.y, s.t, s.p, System()), sl1 = LiquidS(s.x1, s.t, s.p, System()),
+                     sl2 = LiquidS(s.x2, s.t, s.p, System());
         EXPECT_NEAR(f.SV.v(), sv, 1e-9);
         EXPECT_NEAR(f.SL1.v(), sl1, 1e-9);
         EXPECT_NEAR(f.SL2.v(), sl2, 1e-9);

@@ -354,6 +354,18 @@ bool OnTheCubic(const Fractions& x, const Mixture& cs) {
         return false;
     return jqp::CubicLiquid(Entries(x.size(), cs), Normalised(x));
 }
+// Whether the liquid x is a mixture of heavy fluids with a polar one (jqp::HeavyMixture): the activity
+// model's excess over each component's pure liquid as it is alone, whose join onto its cubic near its
+// Tc is the routines' (tests/platform checks it): the pure liquids' H, S and Cp are theirs.
+bool OverPureLiquids(const Fractions& x, const Mixture& cs) {
+    if (!std::all_of(cs.begin(), cs.begin() + std::min(x.size(), cs.size()), [](const Pure& c) { return jqp::Known(c.name); }))
+        return false;
+    return jqp::HeavyMixture(Entries(x.size(), cs), Normalised(x));
+}
+double RoutinesPureLiquid(jqp::Value (*of)(const jqp::Components&, const Fractions&, jqp::Phase, double, double), const Pure& c,
+                          double T, double P) {
+    return of({&jqp::Find(c.name)}, {1.0}, jqp::Phase::Liquid, T, P).v;
+}
 }  // namespace
 
 namespace {
@@ -386,18 +398,23 @@ double VapourH(const Fractions& y, double t, double p, const Mixture& cs) {
 double LiquidH(const Fractions& x, double t, double p, const Mixture& cs) {
     if (OnTheCubic(x, cs)) return jqp::Enthalpy(Entries(x.size(), cs), Normalised(x), jqp::Phase::Liquid, Kelvin(t), p * 1e5).v * 1e-9;
     const double T = Kelvin(t), excess = -kR * T * T * ExcessOf(x, t, cs).g1;
-    return (Sum(Normalised(x), cs, [&](const Pure& c) { return PureLiquidH(c, T, p * 1e5); }) + excess) * 1e-9;
+    const bool over = OverPureLiquids(x, cs);
+    return (Sum(Normalised(x), cs, [&](const Pure& c) {
+                return over ? RoutinesPureLiquid(jqp::Enthalpy, c, T, p * 1e5) : PureLiquidH(c, T, p * 1e5);
+            }) + excess) * 1e-9;
 }
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs) {
     const double pressure = kR * std::log(p * 1e5 / kPref);
     const Fractions u = Normalised(y);
     return (Sum(u, cs, [&](const Pure& c) { return GasS(c, Kelvin(t)) - pressure; }) + Mixing(u) + Departure(y, t, p, cs).s.v) * 1e-3;
 }
-double LiquidS(const Fractions& x, double t, const Mixture& cs) {
+double LiquidS(const Fractions& x, double t, double p, const Mixture& cs) {
     const Fractions u = Normalised(x);
     const Excess e = ExcessOf(x, t, cs);
     const double T = Kelvin(t), excess = -kR * (e.g + T * e.g1);
-    return (Sum(u, cs, [&](const Pure& c) { return PureLiquidS(c, T); }) + Mixing(u) + excess) * 1e-3;
+    const bool over = OverPureLiquids(x, cs);
+    return (Sum(u, cs, [&](const Pure& c) { return over ? RoutinesPureLiquid(jqp::Entropy, c, T, p * 1e5) : PureLiquidS(c, T); }) +
+            Mixing(u) + excess) * 1e-3;
 }
 double HeatCapacity(const Fractions& x, double t, double p, const Mixture& cs) {
     const double T = Kelvin(t);
@@ -408,7 +425,10 @@ double LiquidHeatCapacity(const Fractions& x, double t, double p, const Mixture&
     if (OnTheCubic(x, cs)) return jqp::HeatCapacity(Entries(x.size(), cs), Normalised(x), jqp::Phase::Liquid, Kelvin(t), p * 1e5).v * 1e-3;
     const Excess e = ExcessOf(x, t, cs);
     const double T = Kelvin(t), excess = -kR * (2 * T * e.g1 + T * T * e.g2);
-    return (Sum(Normalised(x), cs, [&](const Pure& c) { return LiquidCp(c, T); }) + excess) * 1e-3;
+    const bool over = OverPureLiquids(x, cs);
+    return (Sum(Normalised(x), cs, [&](const Pure& c) {
+                return over ? RoutinesPureLiquid(jqp::HeatCapacity, c, T, p * 1e5) : LiquidCp(c, T);
+            }) + excess) * 1e-3;
 }
 double VapourRho(const Fractions& y, double t, double p, const Mixture& cs) {
     return p * 1e5 / (Departure(y, t, p, cs).z * kR * Kelvin(t));

@@ -38,13 +38,15 @@ std::vector<const char*> ComponentNames(const Mixture& cs);
 // volume (water's own saturated density) compressed to P by Tait's form; a mixture's excess
 // enthalpy, entropy and heat capacity from the activity model's ln gamma. A liquid of light non-polar
 // components alone (jqp::CubicLiquid) rests on the cubic's own liquid root instead: its enthalpy, heat
-// capacity and fugacities are the routines' (tests/platform checks them against published data). The
+// capacity and fugacities are the routines' (tests/platform checks them against published data); a
+// mixture of heavy fluids with a polar one (jqp::HeavyMixture) takes its pure liquids' H, S and Cp from
+// the routines (each as it is alone, joining its cubic near its Tc) and its excess from here. The
 // vapour: the ideal gas with the real gas's departures from it, which the stand-in's cubic equation of
 // state gives (its own tests check it against published states).
 double VapourH(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
 double LiquidH(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
-double LiquidS(const Fractions& x, double t, const Mixture& cs = kMixture);
+double LiquidS(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 // The molar heat capacity of the vapour, kJ/kmol/K: the components' ideal-gas heat capacities and
 // the real gas's departure.
 double HeatCapacity(const Fractions& x, double t, double p, const Mixture& cs = kMixture);

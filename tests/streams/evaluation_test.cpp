@@ -91,7 +91,7 @@ TEST_F(SensorEvaluation, StreamFlashedAtItsPressureAndEnthalpy) {
     Set(s.RHOML, LiquidRho(f.x, t, p, benzeneToluene) * MolWeight(f.x, benzeneToluene));
     Set(s.RHOMV, VapourRho(f.y, t, p, benzeneToluene) * MolWeight(f.y, benzeneToluene));
     const double cpv = HeatCapacity(f.y, t, p, benzeneToluene), cpl = LiquidHeatCapacity(f.x, t, p, benzeneToluene);
-    const double sv = VapourS(f.y, t, p, benzeneToluene), sl = LiquidS(f.x, t, benzeneToluene);
+    const double sv = VapourS(f.y, t, p, benzeneToluene), sl = LiquidS(f.x, t, p, benzeneToluene);
     Set(s.CPV, cpv);
     Set(s.CPL, cpl);
     Set(s.CP, f.vf * cpv + (1 - f.vf) * cpl);
@@ -149,7 +149,7 @@ TEST_F(SensorEvaluation, LiquidStreamAtItsPressureAndEnthalpy) {
     Set(s.MW, liquid.MW.v());
     Set(s.RHOM, liquid.RHOM.v());
     Set(s.CP, LiquidHeatCapacity(z, t, p, benzeneToluene));
-    Set(s.S, LiquidS(z, t, benzeneToluene));
+    Set(s.S, LiquidS(z, t, p, benzeneToluene));
 
     ASSERT_NO_FATAL_FAILURE(WriteBoth(s, liquid));
     for (const char* name : {"QX_Eqn1", "QX_Eqn15", "QX_Eqn18", "QX_Eqn20", "QX_Eqn100", "QX_Eqn141", "QX_Eqn171",

@@ -802,8 +802,35 @@ Activity SharedLiquid(const KModel& m, const Fractions& x, bool derivatives, con
 constexpr double kMergeSpan = 0.05;
 }  // namespace
 
+namespace {
+// A heavy mixture's liquid (HeavyMixture): the activity model over each component's pure liquid as it
+// is alone, whose share of its cubic (CubicShare of the component alone, by its own Tc) adds
+// w (ln f_c - ln f_a) to its ln gamma: a T and P term of each component, none by x.
+Activity OverPureLiquids(const KModel& m, const Components& cs, const Fractions& x, bool derivatives) {
+    Activity a = ActivityModel(m, x, derivatives);
+    const size_t n = x.size();
+    if (derivatives) a.dP.resize(n, 0.0);
+    const double P = m.p * kBar, lnP = std::log(P);
+    thread_local Components one(1);
+    static const Fractions pure{1.0};
+    for (size_t i = 0; i < n; ++i) {
+        one[0] = cs[i];
+        const CubicShare w(one, pure, m.tk);
+        if (w.None()) continue;
+        const LnPhi l = CubicLiquidLnPhi(one, pure, m.tk, P, derivatives);
+        const double d = l.v[0] + lnP - m.lnPsat[i] - m.lnPhiSat[i] - m.lnPoynting[i];
+        a.ln[i] += w.v * d;
+        if (!derivatives) continue;
+        a.dT[i] += w.dT * d + w.v * (l.dT[0] - m.dLnPsat[i] - m.dLnPhiSat[i] - m.dLnPoynting[i]);
+        a.dP[i] += w.v * (l.dP[0] * kBar + 1 / m.p - m.dLnPoyntingP[i]);
+    }
+    return a;
+}
+}  // namespace
+
 Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     const Components* cs = CubicLiquidOf(m, x);
+    if (cs && HeavyMixture(*cs, x)) return OverPureLiquids(m, *cs, x, derivatives);
     if (!cs || !m.ownLiquid || !CubicLiquidAt(*cs, x, m.tk)) return SharedLiquid(m, x, derivatives, cs);
     // Its slopes only inside the band.
     const double spread = RootBelowInflection(*cs, x, m.tk, m.p * kBar, false).v;

@@ -314,14 +314,26 @@ double SigmaTo(const Component& c, double T0, double top, int panels) {
     static const Quadrature q;
     auto rest = [&](double t) { return LiquidAt(c, GasAt(c, t), t, kPref); };
     const Pure from = rest(T0), to = rest(top);
-    const double y0 = std::cbrt(c.tc - T0), y1 = std::cbrt(c.tc - top), width = (y1 - y0) / panels;
     double sum = 0.0;
-    for (int m = 0; m < panels; ++m)
-        for (int i = 0; i < Quadrature::kN; ++i) {
-            const double y = y0 + width * (m + q.x[i]), t = c.tc - y * y * y;
-            sum -= q.w[i] * rest(t).h / (t * t) * 3 * y * y;
-        }
-    return from.s - to.s + to.h / top - from.h / T0 + sum * width;
+    auto over = [&](double a, double b, int pieces) {
+        const double y0 = std::cbrt(c.tc - a), y1 = std::cbrt(c.tc - b), width = (y1 - y0) / pieces;
+        double part = 0.0;
+        for (int m = 0; m < pieces; ++m)
+            for (int i = 0; i < Quadrature::kN; ++i) {
+                const double y = y0 + width * (m + q.x[i]), t = c.tc - y * y * y;
+                part -= q.w[i] * rest(t).h / (t * t) * 3 * y * y;
+            }
+        sum += part * width;
+    };
+    // Split where the saturated vapour's fourth slope jumps (the alcohols' polar B ending, PolarEdgeOf):
+    // across it one panel's error moved with top, and methanol's liquid at 0.9-0.95 Tc took dH/dT and
+    // dS/dT 1e-4 off differences of its H and S (the heavy join's H reads S).
+    const std::optional<double> edge = PolarEdgeOf(c);
+    if (edge && std::fmin(T0, top) < *edge && *edge < std::fmax(T0, top))
+        over(T0, *edge, panels), over(*edge, top, panels);
+    else
+        over(T0, top, panels);
+    return from.s - to.s + to.h / top - from.h / T0 + sum;
 }
 
 double EntropyOfItsHeat(const Component& c, double T0, double T) {
@@ -855,6 +867,19 @@ Value PolarLiquidOf(const Components& cs, const Fractions& x, double T, double P
 // Cp), so each is blended as it stands; the fugacities blend G (LiquidActivity).
 Value Liquid(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
     if (PolarAlone(cs, x)) return PolarLiquidOf(cs, x, T, P, of);
+    if (HeavyMixture(cs, x)) {
+        // Each component's pure liquid as it is alone, mixed by the activity model (HeavyMixture).
+        thread_local Components one(1);
+        static const Fractions pure{1.0};
+        Value v = Weighted(cs, x, [&](const Component& c) {
+            one[0] = &c;
+            const Value p = Liquid(one, pure, T, P, of);
+            return Value{p.v, p.dT, p.dP, {}};
+        });
+        if (of == Excessive::Entropy) AddMixing(v, x);
+        AddExcess(v, cs, x, T, of);
+        return v;
+    }
     if (HeavyLiquid(cs, x)) return HeavyLiquidOf(cs, x, T, P, of);
     if (JoinedLiquid(cs, x)) {
         const CubicShare w(cs, x, T);

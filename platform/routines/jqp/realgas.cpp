@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -327,6 +328,25 @@ S PolarExcess(const Constants& k, const S& tr) {
     const S x = FullPolarExcess(k, tr);
     return Real(x) > 0 ? x * x * x * x / (x * x * x + kPolarEdge * kPolarEdge * kPolarEdge) : S(0.0);
 }
+
+}  // namespace
+
+std::optional<double> PolarEdgeOf(const Component& c) {
+    const Constants k = ConstantsOf(c);
+    if (!k.polar || !k.own || !(FullPolarExcess(k, kPolarTo) > 0) || FullPolarExcess(k, 1.0) > 0) return std::nullopt;
+    // By bisection, once per component and its Tc.
+    thread_local std::vector<std::tuple<const Component*, double, double>> known;
+    for (const auto& [kc, tc, edge] : known)
+        if (kc == &c && tc == k.tc) return edge;
+    double lo = kPolarTo, hi = 1.0;
+    for (int i = 0; i < 60; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (FullPolarExcess(k, mid) > 0 ? lo : hi) = mid;
+    }
+    return std::get<2>(known.emplace_back(&c, k.tc, 0.5 * (lo + hi) * k.tc));
+}
+
+namespace {
 
 // f(T) of a function whose value and T derivatives at Real(T) are c[0], c[1], ...: each nesting of
 // the dual numbers takes one more of them.
@@ -1028,6 +1048,16 @@ bool HeavyLiquid(const Components& cs, const Fractions& x) {
         ++present, polar += OwnAlpha(*cs[i]) || PolarFluid(*cs[i]) ? 1 : 0;
     }
     return present > 0 && (present == 1 || polar == 0);
+}
+
+bool HeavyMixture(const Components& cs, const Fractions& x) {
+    int present = 0;
+    for (size_t i = 0; i < cs.size() && i < x.size(); ++i) {
+        if (x[i] == 0) continue;
+        if (!Heavy(*cs[i])) return false;
+        ++present;
+    }
+    return present > 1 && !HeavyLiquid(cs, x);
 }
 
 namespace {

@@ -40,6 +40,7 @@
 // expressions by forward dual numbers (the cubic's root by Newton steps in them from its converged
 // value).
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "mixtures.h"
@@ -102,7 +103,16 @@ bool CubicLiquid(const Components& cs, const Fractions& x);
 // and its cubic is the vapour's root (CubicLiquidDeparture); its H and S keep the activity basis to Tc
 // (mixtures.cpp). Any other component present keeps it on the activity model, as its mixtures are.
 bool HeavyLiquid(const Components& cs, const Fractions& x);
+// Where methanol's or ethanol's own polar excess ends below Tc (K): their saturated vapour's slopes
+// past the third break there, so an integral along it is split at it.
+std::optional<double> PolarEdgeOf(const Component& c);
 bool PolarAlone(const Components& cs, const Fractions& x);
+// A liquid of such heavy fluids with a polar one among them (acetone/methanol, benzene/ethanol): it
+// keeps the activity model's excess, but each component's pure liquid (its fugacity, H and S) is the
+// one it has alone, its cubic's from near its Tc, so that past the components' Tc its liquid is an
+// activity-model mixture of their one fluids, not of their vapour curves carried past Tc. Its mixing
+// takes no slope by the composition from the joins (each by its own Tc, not the liquid's Tm).
+bool HeavyMixture(const Components& cs, const Fractions& x);
 // CubicLiquid at T: ammonia alone only from kPolarShareFrom of its Tc, below which its liquid
 // is the activity model's alone and its flashes and K-values take the activity liquid's (cheaper)
 // course.
