@@ -2,12 +2,10 @@
 
 #include "equilibrium.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -157,24 +155,9 @@ Constants ConstantsFound(const Component& c) {
             std::string_view(c.name) == "WATER", KWater(c.name), std::string_view(c.name) == "METHANE", KMethane(c.name), polar,
             blended && !hydrogen && (!polarGroup || OwnAlpha(c))};
 }
-// Kept for the last few entries asked (the entry and its every field matched bit for bit): a flash
-// asks for them on every K-value, and their name lookups cost more than the cubic's own arithmetic.
-Constants ConstantsOf(const Component& c) {
-    struct Kept {
-        const Component* at;
-        Component c;
-        Constants k;
-    };
-    constexpr size_t kMost = 32;   // a 20-component gas fits
-    thread_local Kept kept[kMost];
-    thread_local size_t count = 0;
-    for (size_t e = 0; e < std::min(count, kMost); ++e)
-        if (kept[e].at == &c && std::memcmp(&kept[e].c, &c, sizeof c) == 0) return kept[e].k;
-    const Constants k = ConstantsFound(c);
-    kept[count % kMost] = {&c, c, k};
-    ++count;
-    return k;
-}
+// Kept as the T-only terms are (KeptAt): a flash asks for them on every K-value, and their name
+// lookups cost more than the cubic's own arithmetic.
+Constants ConstantsOf(const Component& c) { return KeptAt(c, 0.0, [&] { return ConstantsFound(c); }); }
 
 // The cubic's own alpha, fitted to vapour pressures, overstates the attraction above Tc (methane's B at
 // 1.5 Tc 28% too negative), and with it Z, the Joule-Thomson cooling and the departures. For the polar
@@ -334,16 +317,15 @@ S PolarExcess(const Constants& k, const S& tr) {
 std::optional<double> PolarEdgeOf(const Component& c) {
     const Constants k = ConstantsOf(c);
     if (!k.polar || !k.own || !(FullPolarExcess(k, kPolarTo) > 0) || FullPolarExcess(k, 1.0) > 0) return std::nullopt;
-    // By bisection, once per component and its Tc.
-    thread_local std::vector<std::tuple<const Component*, double, double>> known;
-    for (const auto& [kc, tc, edge] : known)
-        if (kc == &c && tc == k.tc) return edge;
-    double lo = kPolarTo, hi = 1.0;
-    for (int i = 0; i < 60; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        (FullPolarExcess(k, mid) > 0 ? lo : hi) = mid;
-    }
-    return std::get<2>(known.emplace_back(&c, k.tc, 0.5 * (lo + hi) * k.tc));
+    // By bisection, kept per component and its Tc.
+    return KeptAt(c, k.tc, [&] {
+        double lo = kPolarTo, hi = 1.0;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (FullPolarExcess(k, mid) > 0 ? lo : hi) = mid;
+        }
+        return std::optional<double>(0.5 * (lo + hi) * k.tc);
+    });
 }
 
 namespace {
