@@ -362,6 +362,23 @@ bool OverPureLiquids(const Fractions& x, const Mixture& cs) {
         return false;
     return jqp::HeavyMixture(Entries(x.size(), cs), Normalised(x));
 }
+// A heavy or joined liquid's (jqp::HeavyLiquid, jqp::JoinedLiquid) activity basis is compressed from
+// Pref on the cubic's liquid root, not by its table volumes: its pure liquids taken at Pref, plus what
+// this gives, the cubic's departures at P less theirs at Pref (and in S the ideal gas's -R ln(P /
+// Pref)); none for any other liquid.
+struct Compression {
+    bool on = false;
+    double h = 0.0, s = 0.0, cp = 0.0;
+};
+Compression CubicCompression(const Fractions& x, double T, double P, const Mixture& cs) {
+    if (!std::all_of(cs.begin(), cs.begin() + std::min(x.size(), cs.size()), [](const Pure& c) { return jqp::Known(c.name); }))
+        return {};
+    const jqp::Components entries = Entries(x.size(), cs);
+    const Fractions u = Normalised(x);
+    if (!jqp::HeavyLiquid(entries, u) && !jqp::JoinedLiquid(entries, u)) return {};
+    const jqp::Departure at = jqp::CubicLiquidDeparture(entries, u, T, P, false), ref = jqp::CubicLiquidDeparture(entries, u, T, kPref, false);
+    return {true, at.h.v - ref.h.v, at.s.v - ref.s.v - kR * std::log(P / kPref), at.cp.v - ref.cp.v};
+}
 double RoutinesPureLiquid(jqp::Value (*of)(const jqp::Components&, const Fractions&, jqp::Phase, double, double), const Pure& c,
                           double T, double P) {
     return of({&jqp::Find(c.name)}, {1.0}, jqp::Phase::Liquid, T, P).v;
@@ -399,9 +416,10 @@ double LiquidH(const Fractions& x, double t, double p, const Mixture& cs) {
     if (OnTheCubic(x, cs)) return jqp::Enthalpy(Entries(x.size(), cs), Normalised(x), jqp::Phase::Liquid, Kelvin(t), p * 1e5).v * 1e-9;
     const double T = Kelvin(t), excess = -kR * T * T * ExcessOf(x, t, cs).g1;
     const bool over = OverPureLiquids(x, cs);
+    const Compression k = CubicCompression(x, T, p * 1e5, cs);
     return (Sum(Normalised(x), cs, [&](const Pure& c) {
-                return over ? RoutinesPureLiquid(jqp::Enthalpy, c, T, p * 1e5) : PureLiquidH(c, T, p * 1e5);
-            }) + excess) * 1e-9;
+                return over ? RoutinesPureLiquid(jqp::Enthalpy, c, T, p * 1e5) : PureLiquidH(c, T, k.on ? kPref : p * 1e5);
+            }) + excess + k.h) * 1e-9;
 }
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs) {
     const double pressure = kR * std::log(p * 1e5 / kPref);
@@ -414,7 +432,7 @@ double LiquidS(const Fractions& x, double t, double p, const Mixture& cs) {
     const double T = Kelvin(t), excess = -kR * (e.g + T * e.g1);
     const bool over = OverPureLiquids(x, cs);
     return (Sum(u, cs, [&](const Pure& c) { return over ? RoutinesPureLiquid(jqp::Entropy, c, T, p * 1e5) : PureLiquidS(c, T); }) +
-            Mixing(u) + excess) * 1e-3;
+            Mixing(u) + excess + CubicCompression(x, T, p * 1e5, cs).s) * 1e-3;
 }
 double HeatCapacity(const Fractions& x, double t, double p, const Mixture& cs) {
     const double T = Kelvin(t);
@@ -428,7 +446,7 @@ double LiquidHeatCapacity(const Fractions& x, double t, double p, const Mixture&
     const bool over = OverPureLiquids(x, cs);
     return (Sum(Normalised(x), cs, [&](const Pure& c) {
                 return over ? RoutinesPureLiquid(jqp::HeatCapacity, c, T, p * 1e5) : LiquidCp(c, T);
-            }) + excess) * 1e-3;
+            }) + excess + CubicCompression(x, T, p * 1e5, cs).cp) * 1e-3;
 }
 double VapourRho(const Fractions& y, double t, double p, const Mixture& cs) {
     return p * 1e5 / (Departure(y, t, p, cs).z * kR * Kelvin(t));

@@ -688,9 +688,9 @@ Value Blended(Value r, const Value& c, double w, Slope&& dw) {
 // other liquids' activity basis and past it H and S are the cubic's as its fugacities become near Tm
 // (CubicShare): G = G_a + w dG, so S = S_a + w dS - w' dG, H = H_a + w dH - T w' dG and Cp = Cp_a +
 // w dCp + 2 T w' dS - T w'' dG (d: the anchored cubic's less the activity basis's; w's slopes by T,
-// and through Tm by x). dG grows with P (the two liquids take pressure apart), so far above p* the
-// band's slopes move Cp by up to a third; it starts at 0.6 Tc so that the alcohols and acetone at 25 C
-// are their mixtures' limit.
+// and through Tm by x), the activity basis compressed as the cubic (Compressed) so that d stays small
+// at any pressure; it starts at 0.6 Tc so that the alcohols and acetone at 25 C are their mixtures'
+// limit.
 // A joined liquid (JoinedLiquid, `share` its CubicShare) goes over as a heavy one does, from its
 // composition's liquid (the activity basis's and the cubic's by c(o), as any other mixture's) to the
 // anchored cubic by W = (1 - c(o)) w(T / Tm): the light liquid's own at o = 0 and the heavy one's from
@@ -698,27 +698,19 @@ Value Blended(Value r, const Value& c, double w, Slope&& dw) {
 // lower by their depth l (GasShiftAt: from 0.3 Tm at full depth), below which the gases' anchors
 // still hold or their part of G is small, and W's slopes by x run through l too.
 constexpr double kHeavyHeatFrom = 0.6, kHeavyHeatSpan = 0.2;
-// A joined liquid's activity basis compressed from Pref as the cubic is, a + m (c - cr - a + ar) (r: at
-// Pref). Its own V (P - Pref), of the table's volumes, takes pressure apart from the cubic's
-// (methane/hexane 90/10 at 95 K: 8 L/kmol less on the cubic, dG -0.2 MJ/kmol at 300 bar), and across
-// the band's narrow step -T W'' dG took Cp to -30 kJ/kmol/K; so the two meet at any pressure as at
-// Pref. m = 1 - q(o) gives way over the last kHeavyFadeOther of its heavy fraction o (as its anchors
-// do, AddAnchor) to the heavy liquid, its limit, which keeps its own.
-Value Compressed(const Components& cs, const Fractions& x, Value a, const Value& ar, const Value& c, const Value& cr) {
-    const size_t n = cs.size();
-    double total = 0.0, o = 0.0;
-    for (size_t i = 0; i < n; ++i) total += x[i], o += cs[i]->tc < kCubicLiquidTc ? 0.0 : x[i];
-    const double scale = total > 0 ? 1 / total : 1.0;
-    o *= scale;
-    const SmoothStep q = SmoothStepAt((o - (1 - kHeavyFadeOther)) / kHeavyFadeOther);
-    const double m = 1 - q.v, mo = -q.d1 / kHeavyFadeOther;
-    const double d = c.v - cr.v - a.v + ar.v;
-    for (size_t k = 0; k < a.dx.size() && k < n; ++k) {
-        const double dd = c.dx[k] - cr.dx[k] - a.dx[k] + ar.dx[k];
-        a.dx[k] += m * dd + mo * ((cs[k]->tc < kCubicLiquidTc ? 0.0 : 1.0) - o) * scale * d;
-    }
-    a.v += m * d, a.dT += m * (c.dT - cr.dT - a.dT + ar.dT), a.dP += m * (c.dP - a.dP);
-    return a;
+// A heavy or joined liquid's activity basis compressed from Pref as the cubic is: r, the basis at Pref,
+// gains the cubic liquid's departure d at P less dr at Pref and, for S, the ideal gas's -R ln(P /
+// Pref) (the anchors take no pressure). Its own V (P - Pref), of the table's volumes and with no
+// entropy, takes pressure apart from the cubic's, and across the band's step 2 T w' dS - T w'' dG
+// turned that into Cp: hexane at 100 bar fell from 200 to 177 kJ/kmol/K over 0.62-0.68 Tc (benzene
+// at 300 bar to 96), and methane/hexane 90/10 (8 L/kmol less on the cubic at 95 K, dG -0.2 MJ/kmol at
+// 300 bar) went to -30. So the two meet at any pressure as at Pref, where they lie within a few kJ/kmol
+// (the anchor).
+Value Compressed(Value r, const Value& d, const Value& dr, bool entropy, double P) {
+    for (size_t k = 0; k < r.dx.size() && k < d.dx.size() && k < dr.dx.size(); ++k) r.dx[k] += d.dx[k] - dr.dx[k];
+    r.v += d.v - dr.v - (entropy ? kR * std::log(P / kPref) : 0.0);
+    r.dT += d.dT - dr.dT, r.dP = d.dP - (entropy ? kR / P : 0.0);
+    return r;
 }
 Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P, Excessive of, const CubicShare* share = nullptr) {
     double total = 0.0, tc = 0.0;
@@ -727,16 +719,18 @@ Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P
     const GasShift from = share ? GasShiftAt(share->Gas(), kHeavyHeatFrom, kGasHeatShift) : GasShift{kHeavyHeatFrom, 0.0, 0.0};
     const double span = kHeavyHeatSpan * tc, u = (T - from.v * tc) / span;
     const double e = share ? 1 - share->Composed() : 1.0, eo = share ? -share->ComposedDo() : 0.0;
+    if (!(u < 1) && e == 1) return LiquidOn(cs, x, T, P, true, of);
+    const Departure d = LiquidDeparture(cs, x, T, P), dr = LiquidDeparture(cs, x, T, kPref);
     auto composed = [&](Excessive k) {
-        const Value a = share ? Compressed(cs, x, LiquidOn(cs, x, T, P, false, k), LiquidOn(cs, x, T, kPref, false, k),
-                                           LiquidOn(cs, x, T, P, true, k), LiquidOn(cs, x, T, kPref, true, k))
-                              : LiquidOn(cs, x, T, P, false, k);
+        const auto part = [k](const Departure& on) -> const Value& {
+            return k == Excessive::Enthalpy ? on.h : k == Excessive::Entropy ? on.s : on.cp;
+        };
+        const Value a = Compressed(LiquidOn(cs, x, T, kPref, false, k), part(d), part(dr), k == Excessive::Entropy, P);
         if (!share || share->Composed() == 0) return a;
         return Blended(a, LiquidOn(cs, x, T, P, true, k), share->Composed(),
                        [&](size_t i) { return share->ComposedDo() * share->DO(i); });
     };
     if (!(u > 0)) return composed(of);
-    if (!(u < 1) && e == 1) return LiquidOn(cs, x, T, P, true, of);
     // The step and its first three slopes by T
     const SmoothStep s = SmoothStepAt(u);
     const double w0 = s.v, w1 = s.d1 / span, w2 = s.d2 / (span * span), w3 = s.d3 / (span * span * span);
