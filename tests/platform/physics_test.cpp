@@ -1110,6 +1110,30 @@ TEST(Physics, HeavyLiquidsHeatCapacityToNearTcAsCorrespondingStates) {
     }
 }
 
+// A heavy non-polar liquid alone far above its vapour pressure (100 and 300 bar) keeps its heat capacity
+// through its join onto the cubic (0.6-0.8 Tc): as T rises it never falls 2% below the largest it had,
+// and stays within 10% of the corresponding-states estimate (above), a saturated liquid's, which a
+// liquid this compressed lies a few % under. (Its activity basis took pressure by its table volume,
+// with no entropy, apart from the cubic, and the join's slopes turned that into Cp: hexane at 100 bar
+// fell from 200 to 177 kJ/kmol/K over 0.62-0.68 Tc, benzene at 300 bar from 146 to 96.)
+TEST(Physics, CompressedHeavyLiquidsHeatCapacityThroughTheirJoin) {
+    for (const char* name : {"HEXANE", "N-OCTANE", "BENZENE", "TOLUENE"}) {
+        const jqp::Component& c = Find(name);
+        for (double bar : {100.0, 300.0}) {
+            double peak = 0.0;
+            for (int k = 0; k <= 80; ++k) {
+                const double tr = 0.6 + 0.0025 * k, T = tr * c.tc, P = bar * jqp::kBar;
+                const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, P).v;
+                const double estimate = jqp::HeatCapacity({&c}, {1.0}, Phase::IdealGas, T, P).v +
+                                        jqp::kR * (1.586 + 0.49 / (1 - tr) + c.omega * (4.2775 + 6.3 * std::cbrt(1 - tr) / tr + 0.4355 / (1 - tr)));
+                peak = std::fmax(peak, cp);
+                EXPECT_GT(cp, 0.98 * peak) << name << " at " << tr << " Tc, " << bar << " bar";
+                EXPECT_NEAR(cp, estimate, 0.1 * estimate) << name << " at " << tr << " Tc, " << bar << " bar";
+            }
+        }
+    }
+}
+
 // Propane between a methane-rich vapour and its liquid at 100 F. The charts are drawn for a
 // convergence pressure of 5000 psia; a methane-propane binary's K-values meet at 1 near its own
 // critical pressure, far lower at 100 F, so as the pressure rises its propane K-value climbs above
