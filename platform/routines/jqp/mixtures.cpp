@@ -475,14 +475,21 @@ Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, boo
 
 // The pure liquid's Gibbs energy on the activity basis less the cubic's, at its vapour curve's p* =
 // min(Psat, Pc): a T-only term a_i(T) in the cubic liquid's G, so that along the curve the two bases
-// have one G and differ only in how they take pressure. Faded out over 0.7-1.0 Tc (both meet the
+// have one G and differ only in how they take pressure. Where it fades, the cubic's vapour-curve term
+// goes with it (AnchorAt). Faded out over 0.7-1.0 Tc (both meet the
 // vapour there; a heavy fluid alone later, HeavyAnchorFadeFrom) and 0 past Tc. Its third slope by
 // differences of the second.
 struct Anchor {
     double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
 };
-// The fraction of the liquid's Tc at which a component's anchor starts to fade.
-double AnchorFadeFrom(const Component& c) { return std::string_view(c.name) == "HYDROGEN" ? 0.5 : 0.7; }
+// The fraction of the liquid's Tc at which a component's anchor starts to fade. Methane's from 0.6,
+// just above its normal boiling point: its Cp is the smallest against what is left between the two
+// bases, which the fade's slopes carry into Cp, and from 0.7 they took it at 300 bar to 0.3 kJ/kmol/K
+// at 0.89 Tc.
+double AnchorFadeFrom(const Component& c) {
+    const std::string_view name = c.name;
+    return name == "HYDROGEN" ? 0.5 : name == "METHANE" ? 0.6 : 0.7;
+}
 // A heavy liquid's components (HeavyLiquid) keep their anchors to 0.85 Tc: faded from 0.7, the fade's slopes
 // in Cp put its liquid 15-30% off its published heat capacity at 0.75-0.8 Tc. TiCl4's, whose table Cp is
 // one constant, stands near -0.4 MJ/kmol up to Tc: over 0.15 Tc its fade's slopes would take Cp below 0,
@@ -491,8 +498,16 @@ double HeavyAnchorFadeFrom(const Component& c) { return std::string_view(c.name)
 // Over the last kHeavyFadeOther of a joined liquid's heavy fraction its heavy components' fade starts go
 // over to a heavy liquid's (AddAnchor), as kShareOther does the light liquid's share at the other end.
 constexpr double kHeavyFadeOther = 0.1;
+// The cubic liquid's vapour-curve term R T t(T) in G (LiquidCurveTerm) and its first three T slopes.
+struct CurveSlopes {
+    double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
+};
+CurveSlopes CurveOf(const Component& c, double T) {
+    const LnPhiSat3 t = LiquidCurveTerm(c, T);
+    return {kR * T * t.v, kR * (t.v + T * t.d1), kR * (2 * t.d1 + T * t.d2), kR * (3 * t.d2 + T * t.d3)};
+}
 // Faded from `from` of Tc, or unfaded (none) below Tc where a mixture's liquid fades it instead
-// (AddAnchor): a_i and its first two slopes, exact. Along p*(T), on each basis dG/dT = -S + V p*' and
+// (AddAnchor, which takes the curve term back): a_i and its first two slopes, exact. Along p*(T), on each basis dG/dT = -S + V p*' and
 // d2G/dT2 = -dS/dT - 2 dS/dP p*' + dV/dP p*'^2 + V p*'' (dV/dT = -dS/dP). The second slope by
 // differences of the first carried the roots' rounding into Cp (6e-12 of it from point to point, a
 // quarter of a millionth of propane/hexane's dCp/dT at 40 C), and across the ends of methane's blended
@@ -522,15 +537,20 @@ Anchor AnchorAt(const Component& c, double T, std::optional<double> from) {
         dvP = -kR * T * (r.zv.dP / p - r.zv.v / (p * p));
     }
     const double d2 = -(sa.dT - sc.dT) - 2 * (sa.dP - sc.dP) * dp + dvP * dp * dp + dv * ddp;
+    // What is faded is the whole difference from the cubic without its vapour-curve term g (the cubic
+    // liquid's carries it), and g itself is taken back: faded apart, g's own narrow fade near Tc put
+    // methane at 300 bar 30 kJ/kmol/K below its cubic's Cp at 0.96 Tc and as far above at 0.98.
+    const CurveSlopes g = CurveOf(c, T);
+    const double w = d + g.v, w1 = d1 + g.d1, w2 = d2 + g.d2;
     // Faded out by the component's own reduced temperature, from above the normal boiling points (the
     // published heat capacities there hold). Hydrogen's liquid, whose Cp is a fifth of methane's, from
     // half its Tc: the fade's slopes in Cp would outweigh it near Tc.
-    if (!from) return {d, d1, d2};
+    if (!from) return {w, w1, w2};
     const double span = (1 - *from) * c.tc, r = (T - *from * c.tc) / span;
     if (!(r > 0)) return {d, d1, d2};
     const SmoothStep s = SmoothStepAt(r);
     const double fade = 1 - s.v, dfade = -s.d1 / span, ddfade = -s.d2 / (span * span);
-    return {fade * d, fade * d1 + dfade * d, fade * d2 + 2 * dfade * d1 + ddfade * d};
+    return {fade * w - g.v, fade * w1 + dfade * w - g.d1, fade * w2 + 2 * dfade * w1 + ddfade * w - g.d2};
 }
 Anchor AnchorSlopes(const Component& c, double T, std::optional<double> from) {
     // The third slope by differences of the second: on a step of 0.01 K, as the second carries no
@@ -603,28 +623,35 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
             double from = fadeFrom(c);
             for (size_t j = 0; j < n; ++j)
                 if (const double d = fadeFrom(*cs[j]) - fadeFrom(c); d != 0) from += x[j] * scale * d;
+            // The whole difference faded, and the curve term taken back throughout (AnchorAt).
+            const CurveSlopes g = CurveOf(c, T);
             const double tau = T / tm, r = (tau - from) / (1 - from);
-            if (!(r < 1)) continue;
-            const Anchor a = UnfadedAnchorOf(c, T);
-            const double k = 1 / (1 - from);
-            double f = 1.0, fr = 0.0, frr = 0.0, frrr = 0.0;   // F and its slopes by r
-            if (r > 0) {
-                const SmoothStep s = SmoothStepAt(r);
-                f = 1 - s.v, fr = -s.d1, frr = -s.d2, frrr = -s.d3;
+            if (!(r < 1)) {
+                if (g.v == 0 && g.d1 == 0 && g.d2 == 0 && g.d3 == 0) continue;
+                e = {-g.v, -g.d1, -g.d2, -g.d3, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+            } else {
+                const Anchor a = UnfadedAnchorOf(c, T);
+                const double k = 1 / (1 - from);
+                double f = 1.0, fr = 0.0, frr = 0.0, frrr = 0.0;   // F and its slopes by r
+                if (r > 0) {
+                    const SmoothStep s = SmoothStepAt(r);
+                    f = 1 - s.v, fr = -s.d1, frr = -s.d2, frrr = -s.d3;
+                }
+                const double f1 = fr * k, f2 = frr * k * k, f3 = frrr * k * k * k;   // by tau
+                // By T: F_T = F' / Tm, F_TT = F'' / Tm^2, F_TTT = F''' / Tm^3; by Tm: F_m = -tau F' / Tm,
+                // F_Tm = -(tau F'' + F') / Tm^2, F_TTm = -(tau F''' + 2 F'') / Tm^3; by from (r_from =
+                // (tau - 1) k^2): F_f = F_r (tau - 1) k^2, F_Tf = (F_rr k (tau - 1) + F_r) k^2 / Tm,
+                // F_TTf = (F_rrr k (tau - 1) + 2 F_rr) k^3 / Tm^2.
+                const double t1 = f1 / tm, t2 = f2 / (tm * tm), t3 = f3 / (tm * tm * tm);
+                const double m0 = -tau * f1 / tm, m1 = -(tau * f2 + f1) / (tm * tm), m2 = -(tau * f3 + 2 * f2) / (tm * tm * tm);
+                const double q0 = fr * (tau - 1) * k * k, q1 = (frr * k * (tau - 1) + fr) * k * k / tm,
+                             q2 = (frrr * k * (tau - 1) + 2 * frr) * k * k * k / (tm * tm);
+                e = {f * a.v, t1 * a.v + f * a.d1, t2 * a.v + 2 * t1 * a.d1 + f * a.d2,
+                     t3 * a.v + 3 * t2 * a.d1 + 3 * t1 * a.d2 + f * a.d3, m0 * a.v, m1 * a.v + m0 * a.d1,
+                     m2 * a.v + 2 * m1 * a.d1 + m0 * a.d2, q0 * a.v, q1 * a.v + q0 * a.d1,
+                     q2 * a.v + 2 * q1 * a.d1 + q0 * a.d2, 0.0, 0.0, 0.0};
+                e[0] -= g.v, e[1] -= g.d1, e[2] -= g.d2, e[3] -= g.d3;
             }
-            const double f1 = fr * k, f2 = frr * k * k, f3 = frrr * k * k * k;   // by tau
-            // By T: F_T = F' / Tm, F_TT = F'' / Tm^2, F_TTT = F''' / Tm^3; by Tm: F_m = -tau F' / Tm,
-            // F_Tm = -(tau F'' + F') / Tm^2, F_TTm = -(tau F''' + 2 F'') / Tm^3; by from (r_from =
-            // (tau - 1) k^2): F_f = F_r (tau - 1) k^2, F_Tf = (F_rr k (tau - 1) + F_r) k^2 / Tm,
-            // F_TTf = (F_rrr k (tau - 1) + 2 F_rr) k^3 / Tm^2.
-            const double t1 = f1 / tm, t2 = f2 / (tm * tm), t3 = f3 / (tm * tm * tm);
-            const double m0 = -tau * f1 / tm, m1 = -(tau * f2 + f1) / (tm * tm), m2 = -(tau * f3 + 2 * f2) / (tm * tm * tm);
-            const double q0 = fr * (tau - 1) * k * k, q1 = (frr * k * (tau - 1) + fr) * k * k / tm,
-                         q2 = (frrr * k * (tau - 1) + 2 * frr) * k * k * k / (tm * tm);
-            e = {f * a.v, t1 * a.v + f * a.d1, t2 * a.v + 2 * t1 * a.d1 + f * a.d2,
-                 t3 * a.v + 3 * t2 * a.d1 + 3 * t1 * a.d2 + f * a.d3, m0 * a.v, m1 * a.v + m0 * a.d1,
-                 m2 * a.v + 2 * m1 * a.d1 + m0 * a.d2, q0 * a.v, q1 * a.v + q0 * a.d1,
-                 q2 * a.v + 2 * q1 * a.d1 + q0 * a.d2, 0.0, 0.0, 0.0};
         }
         const double u = x[i] * scale;
         for (int k = 0; k < 4; ++k) G[k] += u * e[k];

@@ -1594,6 +1594,8 @@ LnPhiSat3 CurveTerm(const Component& c, double T) {
 
 LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat) { return AlongCurve(c, T, lnPsat, false); }
 
+LnPhiSat3 LiquidCurveTerm(const Component& c, double T) { return CurveTerm(c, T); }
+
 CurveDeparture DepartureAlong(const Component& c, double T, const LnPhiSat3& lnP) {
     using D1 = Dual<double>;
     using D2 = Dual<D1>;

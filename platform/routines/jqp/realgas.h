@@ -291,4 +291,8 @@ struct CurveDeparture {
 };
 CurveDeparture DepartureAlong(const Component& c, double T, const LnPhiSat3& lnP);
 
+// The T-only term t(T) a component carries in the liquid's G / (R T) onto its vapour curve (see
+// CurveTermOf), with its first three T slopes; 0 past Tc or without a curve fitted to Tc.
+LnPhiSat3 LiquidCurveTerm(const Component& c, double T);
+
 }  // namespace jqp
