@@ -2023,6 +2023,21 @@ TEST(Physics, SteamDensityRisesWithPressure) {
     }
 }
 
+// Just past its critical point steam's Cv stays positive, as it does everywhere in the fluid by the
+// IAPWS-95 formulation (58-76 kJ/kmol/K from 647.5 to 670 K at 240 and 245 bar), whatever the flash
+// calls the one fluid there. Its own term's two continuations once blended by P alone over 1.05-1.4 Pc:
+// their ends' small difference, curved by P across the cubic's soft line past Tc, took Cv below 0 at 41
+// of these states (to -308 kJ/kmol/K at 240 bar, 647.1 K).
+TEST(Physics, SteamCvStaysPositiveJustPastItsCriticalPoint) {
+    const jqp::Component& water = Find("WATER");
+    const Components cs{&water};
+    for (double bar : {240.0, 245.0})
+        for (double T = 647.1; T <= 670.0; T += 0.25) {
+            const double cv = jqp::HeatCapacityAtVolume(cs, {1.0}, Phase::Vapour, T, bar * 1e5).v;
+            EXPECT_GT(cv, 0.0) << bar << " bar, " << T << " K";
+        }
+}
+
 // The departures and fugacity coefficients agree with each other as thermodynamics says: G_dep / RT =
 // sum y ln phi = (H_dep - T S_dep) / RT, and dH_dep/dP = V - T dV/dT (V = Z R T / P); and their
 // derivatives (exact, through dual numbers) against differences.

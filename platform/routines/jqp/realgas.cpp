@@ -461,7 +461,7 @@ constexpr double kSteam[10][5] = {
 constexpr double kSteamBlendFrom = 0.78, kSteamBlendTo = 0.86;   // T / Tc
 constexpr double kSteamFadeFrom = 1.08, kSteamFadeTo = 1.4;     // T / Tc
 constexpr double kSteamAnchor = 0.9, kSteamSlopeSpan = 0.3;     // q
-constexpr double kSteamSharpTo = 1.05, kSteamSoftFrom = 1.4;    // q
+constexpr double kSteamSharpTo = 1.05, kSteamSoftFrom = 1.5;    // q / Psat~
 constexpr double kSteamCurveTo = 1.45;   // tau - 1 (264 K): colder, the curve is no vapour's
 // ln(Psat~ / Pc) and its slope by x = tau - 1.
 template <class X>
@@ -536,9 +536,13 @@ X SteamHighCore(const X& x, const X& q) {
 // from q0 + L F is a function of T alone. The anchor q0 is a soft minimum, q0 = c p / (1 + p^n)^(1/n),
 // p = k Psat~ / (c Pc), of k Psat~ and c Pc (c = 0.9): below Tc past saturation, above it short of
 // where the polynomial (fitted to 200 bar) turns back, and between smooth in T. The one anchored
-// sharply (k 1.1, n 12) holds steam up to saturation; up to 1.05 Pc it alone, from 1.4 Pc the one
-// anchored softly (k 1.22, n 3) alone, whose T-only end beyond its anchor has no sharp bend in T where
-// the sharp one's anchor leaves the curve (Cp along the 300 bar isobar went negative at 345-365 C).
+// sharply (k 1.1, n 12) holds steam up to saturation; up to 1.05 Psat~ it alone, from 1.5 Psat~ the
+// one anchored softly (k 1.22, n 3) alone, whose T-only end beyond its anchor has no sharp bend in T
+// where the sharp one's anchor leaves the curve (Cp along the 300 bar isobar went negative at 345-365
+// C). The share goes by q / Psat~, not q: along the curve, carried on past Tc, the two ends' small
+// difference (0.0044 near Tc) then has no curvature by P, which near the critical point, where the
+// cubic is soft along that line, took Cv below 0 (the share by q over 1.05-1.4 Pc: 436 states past Tc
+// on 200-400 bar and 0.95-1.2 Tc with Cv, Cp or the density's slope by P wrong, now 347).
 // An end in P made Z rise with P (a fade of F over 1-1.3 Pc: 380 C, 220 to 250 bar, 0.62 to 1.01), so
 // the density fell; F's slope by q ending instead, Z goes over into the cubic's from below.
 // A function of x alone to third order, a (x0 + h) = c0 + c1 h + c2 h^2 + c3 h^3: the anchor's values
@@ -610,7 +614,8 @@ X SteamHighF(const X& tau, const X& q) {
     const X x = tau - 1.0;
     const X e = (1.0 / tau - kSteamFadeFrom) / (kSteamFadeTo - kSteamFadeFrom);
     if (!(Real(e) < 1) || !(Real(q) > 0)) return X(0.0);
-    const X w = SteamFade((q - kSteamSharpTo) / (kSteamSoftFrom - kSteamSharpTo));   // the sharp one's share
+    using std::exp;
+    const X w = SteamFade((q / exp(SteamCurve(x)) - kSteamSharpTo) / (kSteamSoftFrom - kSteamSharpTo));   // the sharp one's share
     X v;
     if (!(Real(w) > 0)) v = SteamContinued(x, q, 1.22, 3.0);
     else if (!(Real(w) < 1)) v = SteamContinued(x, q, 1.1, 12.0);
