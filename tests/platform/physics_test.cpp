@@ -972,6 +972,28 @@ TEST(Physics, HeavyPolarMixturesPastTheirCriticalPointDoNotBoil) {
     }
 }
 
+// The same lights with heavy liquids where the cubic (kij 0) again holds each feed as one phase (its
+// stability test from Wilson's K-values finds no trial below the feed's tangent plane), near their
+// critical loci at 50-110 bar and light-rich at 100-300 bar: the T-P flash split each (VF 0.42-0.61),
+// the heavy share's step over 0.9-1.0 of the liquid's Tm, moving with x through Tm, having bent G
+// by x across the gap between the two bases.
+TEST(Physics, LightsWithHeavyLiquidsNearTheirCriticalLociAreOnePhase) {
+    const struct {
+        const char *light, *heavy;
+        double z, t, bar;   // the light's fraction, C
+    } states[] = {{"PROPANE", "BENZENE", 0.3, 190.84, 65},   {"ISOBUTANE", "TOLUENE", 0.3, 217.41, 50},
+                  {"PROPANE", "N-OCTANE", 0.5, 164.24, 50},  {"PROPANE", "HEXANE", 0.9, 104.28, 300},
+                  {"N-BUTANE", "BENZENE", 0.9, 157.83, 300}, {"PROPANE", "N-OCTANE", 0.9, 105.64, 150},
+                  {"PROPANE", "BENZENE", 0.85, 109.53, 100}};
+    for (const auto& s : states) {
+        const jqp::flashing::Feed feed{{&Find(s.light), &Find(s.heavy)}, {s.z, 1 - s.z}};
+        EXPECT_FALSE(jqp::flashing::Unstable(feed, s.t, s.bar)) << s.light << "/" << s.heavy << ": the cubic splits it";
+        const std::optional<jqp::flashing::State> f = jqp::flashing::FlashTP(feed, s.t, s.bar);
+        ASSERT_TRUE(f) << s.light << "/" << s.heavy << " at " << s.t << " C, " << s.bar << " bar";
+        EXPECT_TRUE(f->vf == 0 || f->vf == 1) << s.light << "/" << s.heavy << " at " << s.t << " C, " << s.bar << " bar: VF " << f->vf;
+    }
+}
+
 // Ammonia above its Pc is one fluid past Tc: the liquid (the activity basis to Tc, its G taking the
 // gap to the cubic's one root from 0.75 Tc above Pc) meets its vapour at Tc, so H and S rise with T
 // from 0.8 to 1.8 Tc at 1.2 Pc, 1.5 Pc and 300 bar (it boiled on its vapour-pressure curve carried

@@ -1021,6 +1021,17 @@ bool CubicLight(const Component& c) { return Light(c); }
 
 bool JoinedGas(const Component& c) { return Light(c) && !(c.tc < kJoinedGasTc) && c.tc < kJoinedLightTc; }
 
+namespace {
+// A joined liquid's lights (propane, the butanes, H2S) lower the share's start by their fraction as a
+// gas this deep [K] would (their H and S join keeps its own). Started at 0.9 Tm, the heavy share's
+// step, moving with x through Tm over some a quarter of x, bent G concave across the two bases' gap of
+// 0.05-0.6 RT: T-P flashes split where the cubic holds one phase (propane/benzene 30/70 at 0.92 Tm
+// and 65 bar, propane/hexane 90/10 at 0.98 Tm and 300 bar). 25 K, as ethane, made the start's own
+// step by x as steep and split n-butane/benzene 40/60 at 0.75 Tm and 5 bar; 10-18 K each left a fall
+// or island more in one of the fine sweeps' rows of these pairs.
+constexpr double kLightShareDepth = 21.0;
+}  // namespace
+
 GasShift GasShiftAt(double l, double from, double shift) {
     const SmoothStep s = SmoothStepAt(l / kGasDepthFull);
     return {from - shift * s.v, -shift * s.d1 / kGasDepthFull, -shift * s.d2 / (kGasDepthFull * kGasDepthFull)};
@@ -1115,8 +1126,10 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     double tm = 0.0, o = 0.0, g = 0.0, tcH = 0.0;
     total = 0.0;
     l_ = 0.0, fl_ = fTl_ = fTTl_ = fll_ = fml_ = fol_ = 0.0;
+    fa_ = fTa_ = fTTa_ = faa_ = fma_ = foa_ = fla_ = 0.0;
+    double lt = 0.0;   // the lights' fraction (kLightShareDepth)
     n_ = n;
-    tm_.resize(2 * n), o_.resize(n), gas_.resize(n);
+    tm_.resize(3 * n), o_.resize(n), gas_.resize(n);
     const bool heavy = HeavyLiquid(cs, x);
     for (size_t i = 0; i < n; ++i) {
         total += x[i];
@@ -1124,16 +1137,18 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
         o_[i] = LightIn(*cs[i], heavy) ? 0.0 : 1.0;
         gas_[i] = ConstantsOf(*cs[i]).hydrogen ? 1.0 : 0.0;
         tm_[n + i] = JoinedGas(*cs[i]) ? kJoinedLightTc - cs[i]->tc : 0.0;
+        tm_[2 * n + i] = Light(*cs[i]) && !(cs[i]->tc < kJoinedLightTc) ? 1.0 : 0.0;
         if (gas_[i] != 0) tcH = cs[i]->tc;
         o += x[i] * o_[i];
         g += x[i] * gas_[i];
         l_ += x[i] * tm_[n + i];
+        lt += x[i] * tm_[2 * n + i];
     }
     if (!(total > 0) || !(tm > 0) || !(T > 0)) {
         l_ = 0.0;
         return;
     }
-    tm /= total, o /= total, g /= total, l_ /= total;
+    tm /= total, o /= total, g /= total, l_ /= total, lt /= total;
     // A heavy liquid holds its published liquid points on the activity basis to well past its normal
     // boiling point, and goes over to the cubic only near Tm, where the two must meet.
     const double from = !heavy ? kShareFrom : PolarAlone(cs, x) ? kPolarShareFrom : kHeavyShareFrom;
@@ -1175,7 +1190,15 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     if (!heavy && JoinedLiquid(cs, x)) {
         // Its start F(l) moves down with the gases' depth l (GasShiftAt): b = B((r - F) / (1 - F)),
         // y_F = (y - 1) k, y_FF = 2 (y - 1) k^2 and dk/dF = k^2, k = 1 / (1 - F).
-        const GasShift f = GasShiftAt(l_, kHeavyShareFrom, kHeavyShareFrom - kShareFrom);
+        // The lights take it further down by L(lt), F = kShareFrom + (G(l) - kShareFrom) (1 - L): by
+        // their fraction, not added to the gases' depth, where a trace of methane would find the
+        // step's steep part (its K in propane/benzene at 20 bar then failed the dew point).
+        const GasShift g0 = GasShiftAt(l_, kHeavyShareFrom, kHeavyShareFrom - kShareFrom);
+        const double full = kGasDepthFull / kLightShareDepth;
+        const SmoothStep L = SmoothStepAt(lt / full);
+        const double L1 = L.d1 / full, L2 = L.d2 / (full * full), gap = g0.v - kShareFrom;
+        const GasShift f{kShareFrom + gap * (1 - L.v), g0.d1 * (1 - L.v), g0.d2 * (1 - L.v)};
+        const double Fa = -gap * L1, Faa = -gap * L2, Fla = -g0.d1 * L1;
         const double hs = kShareTo - f.v, k = 1 / hs, y = (r - f.v) / hs;
         const SmoothStep b = SmoothStepAt(y);
         const double b1 = b.d1 / hs, b2 = b.d2 / (hs * hs), b3 = b.d3 / (hs * hs * hs);
@@ -1189,6 +1212,15 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
             fl_ = rest * bl, fTl_ = rest * bTl, fTTl_ = rest * bTTl;
             fll_ = rest * (b.d2 * yl * yl + b.d1 * yll), fml_ = rest * -r * bTl, fol_ = -c1 * bl;
         }
+        if (Fa != 0 || Faa != 0) {
+            const double ya = (y - 1) * k * Fa, yaa = 2 * (y - 1) * k * k * Fa * Fa + (y - 1) * k * Faa,
+                         yl = (y - 1) * k * f.d1, yla = 2 * (y - 1) * k * k * f.d1 * Fa + (y - 1) * k * Fla;
+            const double ba = b.d1 * ya, bTa = (b.d2 * ya * k + b.d1 * k * k * Fa) / tm,
+                         bTTa = (b.d3 * ya * k * k + 2 * b.d2 * k * k * k * Fa) / (tm * tm);
+            fa_ = rest * ba, fTa_ = rest * bTa, fTTa_ = rest * bTTa;
+            faa_ = rest * (b.d2 * ya * ya + b.d1 * yaa), fma_ = rest * -r * bTa, foa_ = -c1 * ba;
+            fla_ = rest * (b.d2 * yl * ya + b.d1 * yla);
+        }
     }
     v = S * c + rest * b0;
     dT = ST * c + rest * bT, dTT = STT * c + rest * bTT, dTTT = STTT * c + rest * bTTT;
@@ -1199,10 +1231,10 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     fhh_ = Sgg * c, fmh_ = Sgm * c, foh_ = Sg * c1;
     mixed_ = n > 1 && (fm_ != 0 || fo_ != 0 || fh_ != 0 || fTm_ != 0 || fTo_ != 0 || fTh_ != 0 || fTTm_ != 0 || fTTo_ != 0 ||
                        fTTh_ != 0 || fmm_ != 0 || fmo_ != 0 || foo_ != 0 || fhh_ != 0 || fmh_ != 0 || foh_ != 0 || fl_ != 0 ||
-                       fTl_ != 0 || fTTl_ != 0);
+                       fTl_ != 0 || fTTl_ != 0 || fa_ != 0 || fTa_ != 0 || fTTa_ != 0);
     for (size_t i = 0; i < n; ++i)
         tm_[i] = (cs[i]->tc - tm) / total, o_[i] = (o_[i] - o) / total, gas_[i] = (gas_[i] - g) / total,
-        tm_[n + i] = (tm_[n + i] - l_) / total;
+        tm_[n + i] = (tm_[n + i] - l_) / total, tm_[2 * n + i] = (tm_[2 * n + i] - lt) / total;
 }
 
 double CubicShare::Dxx(size_t i, size_t k) const {
@@ -1210,7 +1242,10 @@ double CubicShare::Dxx(size_t i, size_t k) const {
            fmh_ * (tm_[i] * gas_[k] + gas_[i] * tm_[k]) + foh_ * (o_[i] * gas_[k] + gas_[i] * o_[k]) -
            (fm_ * (tm_[i] + tm_[k]) + fo_ * (o_[i] + o_[k]) + fh_ * (gas_[i] + gas_[k])) / total +
            fll_ * tm_[n_ + i] * tm_[n_ + k] + fml_ * (tm_[i] * tm_[n_ + k] + tm_[n_ + i] * tm_[k]) +
-           fol_ * (o_[i] * tm_[n_ + k] + tm_[n_ + i] * o_[k]) - fl_ * (tm_[n_ + i] + tm_[n_ + k]) / total;
+           fol_ * (o_[i] * tm_[n_ + k] + tm_[n_ + i] * o_[k]) - fl_ * (tm_[n_ + i] + tm_[n_ + k]) / total +
+           faa_ * tm_[2 * n_ + i] * tm_[2 * n_ + k] + fma_ * (tm_[i] * tm_[2 * n_ + k] + tm_[2 * n_ + i] * tm_[k]) +
+           foa_ * (o_[i] * tm_[2 * n_ + k] + tm_[2 * n_ + i] * o_[k]) +
+           fla_ * (tm_[n_ + i] * tm_[2 * n_ + k] + tm_[2 * n_ + i] * tm_[n_ + k]) - fa_ * (tm_[2 * n_ + i] + tm_[2 * n_ + k]) / total;
 }
 
 namespace {

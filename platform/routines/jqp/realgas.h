@@ -132,7 +132,9 @@ bool CubicLiquidAt(const Components& cs, const Fractions& x, double T);
 // past Tc, dissolved in hexane at 150 bar and 300 K a fifth where the cubic holds half) from a
 // sixth of ethane's fraction, and counted as ethane its T-P flash leapt between the feed as one liquid
 // and that split at 100-300 bar. The lighter gases (nitrogen, oxygen, CO, hydrogen) keep the activity
-// basis.
+// basis. Its lights (propane, the butanes, H2S) lower the share's start alone, by their fraction as a
+// gas 21 K deep would (realgas.cpp): from 0.9 Tm the heavy share's step by x through Tm made splits
+// the cubic does not.
 inline constexpr double kJoinedLightTc = 330.0, kJoinedGasTc = 180.0;
 bool JoinedLiquid(const Components& cs, const Fractions& x);
 bool JoinedGas(const Component& c);
@@ -192,9 +194,11 @@ public:
     // Whether the activity model or the cubic alone holds (no blend, no derivatives).
     bool None() const { return v == 0.0 && dT == 0.0 && !mixed_; }
     bool All() const { return v == 1.0 && dT == 0.0 && !mixed_; }
-    double Dx(size_t k) const { return fm_ * tm_[k] + fo_ * o_[k] + fh_ * gas_[k] + fl_ * tm_[n_ + k]; }
-    double DxT(size_t k) const { return fTm_ * tm_[k] + fTo_ * o_[k] + fTh_ * gas_[k] + fTl_ * tm_[n_ + k]; }
-    double DxTT(size_t k) const { return fTTm_ * tm_[k] + fTTo_ * o_[k] + fTTh_ * gas_[k] + fTTl_ * tm_[n_ + k]; }
+    double Dx(size_t k) const { return fm_ * tm_[k] + fo_ * o_[k] + fh_ * gas_[k] + fl_ * tm_[n_ + k] + fa_ * tm_[2 * n_ + k]; }
+    double DxT(size_t k) const { return fTm_ * tm_[k] + fTo_ * o_[k] + fTh_ * gas_[k] + fTl_ * tm_[n_ + k] + fTa_ * tm_[2 * n_ + k]; }
+    double DxTT(size_t k) const {
+        return fTTm_ * tm_[k] + fTTo_ * o_[k] + fTTh_ * gas_[k] + fTTl_ * tm_[n_ + k] + fTTa_ * tm_[2 * n_ + k];
+    }
     double Dxx(size_t i, size_t k) const;
     double total = 0.0;   // sum x
     // The composition's part c(o), its slope by o, and do/dx_k (x as given).
@@ -211,9 +215,10 @@ private:
     double fm_ = 0.0, fo_ = 0.0, fTm_ = 0.0, fTo_ = 0.0, fTTm_ = 0.0, fTTo_ = 0.0, fmm_ = 0.0, fmo_ = 0.0, foo_ = 0.0;
     double fh_ = 0.0, fTh_ = 0.0, fTTh_ = 0.0, fhh_ = 0.0, fmh_ = 0.0, foh_ = 0.0;
     double c_ = 1.0, c1_ = 0.0;
-    // By the gases' depth l (a joined liquid's share only), whose dl/dx_k follow dTm/dx_k in tm_
-    // (one vector's room for both).
+    // By the gases' depth l (a joined liquid's share only) and by its lights' fraction (a), whose
+    // dl/dx_k and da/dx_k follow dTm/dx_k in tm_ (one vector's room for all three).
     double l_ = 0.0, fl_ = 0.0, fTl_ = 0.0, fTTl_ = 0.0, fll_ = 0.0, fml_ = 0.0, fol_ = 0.0;
+    double fa_ = 0.0, fTa_ = 0.0, fTTa_ = 0.0, faa_ = 0.0, fma_ = 0.0, foa_ = 0.0, fla_ = 0.0;
     size_t n_ = 0;
     std::vector<double> tm_, o_, gas_;
 };
