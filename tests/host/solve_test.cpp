@@ -2123,26 +2123,26 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          "one phase, and ProcedureTV needs two"},
         {"water/heptane/toluene's two liquids given their S, free-water ProcedureTV",
          onePhaseOf("PROPS_FLASH2W_ENTR", "ProcedureTV", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 197.02012360217722), nullptr, 0,
-         0, "no vapour fraction gives S = 197.02 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 221.844 kJ/kmol/K) "
+         0, "no vapour fraction gives S = 197.02 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 221.843 kJ/kmol/K) "
             "has two liquids and no vapour, and ProcedureTV needs a vapour"},
         {"water/heptane/toluene given the S of 80 C, two-phase ProcedurePV",
-         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.720883969823), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.72053611053707), "T",
          80.0, 1e-9, ""},
         // From its liquid at 25 C the Equation basis climbed to another root of that S, a vapour over a
         // liquid inside the two liquids' gap (63.2 C, VF 0.892) that no routine's flash gives; every
         // basis starts on the P-VF flash at the VF whose phases give S.
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase Equation",
-         onePhaseOf("PROPS_FLASH2_ENTR", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.720883969823), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72053611053707), "T",
          80.0, 1e-8, ""},
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase SmoothEquation",
-         onePhaseOf("PROPS_FLASH2_ENTR", "SmoothEquation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.720883969823),
+         onePhaseOf("PROPS_FLASH2_ENTR", "SmoothEquation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72053611053707),
          "T", 80.0, 1e-4, ""},
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase Procedure",
-         onePhaseOf("PROPS_FLASH2_ENTR", "Procedure", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.720883969823), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "Procedure", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72053611053707), "T",
          80.0, 1e-8, ""},
         // Two liquids: no VF of the P-VF flash gives their S, and the T-P flash's start stands.
         {"water/heptane/toluene's two liquids given the S of 60 C, three-phase Equation",
-         whtAtS("PROPS_FLASH3_ENTR", "Equation", 1.0, 212.6399915144689), "T", 60.0, 1e-8, ""},
+         whtAtS("PROPS_FLASH3_ENTR", "Equation", 1.0, 212.64000295563892), "T", 60.0, 1e-8, ""},
         // Natural gas's S at 70 bar rises with T (its liquid on the cubic; it once turned back, and the
         // type's own T led to a second state, -54.2 C): one state has that of -40 C, from either start.
         {"natural gas given the S of -40 C at 70 bar from -40 C, Equation", gasAtS("Equation", true), "T", -40.0, 1e-8, ""},

@@ -271,7 +271,9 @@ const Names kMethane{"METHANE", "HEXANE"};
 const std::vector<State> kMethaneStates{{"a little methane joining the cubic", -65.0, 50.0, {0.04, 0.96}, {0.1, 0.9}},
                                         {"a little methane inside the share", 100.0, 100.0, {0.04, 0.96}, {0.06, 0.94}}};
 const std::vector<State> kAqueousStates{{"water-rich", 25.0, 1.0, {1 - 4.1e-4, 4.1e-4}, {2.7e-3, 1 - 2.7e-3}},
-                                        {"benzene-rich", 80.0, 1.5, {2.7e-3, 1 - 2.7e-3}, {1 - 4.1e-4, 4.1e-4}}};
+                                        {"benzene-rich", 80.0, 1.5, {2.7e-3, 1 - 2.7e-3}, {1 - 4.1e-4, 4.1e-4}},
+                                        {"benzene-rich far above its vapour pressure, joining its cubic", 120.0, 200.0,
+                                         {2.7e-3, 1 - 2.7e-3}, {1 - 4.1e-4, 4.1e-4}}};
 
 // The argument lists of the entries' shapes, at each state.
 using Shape = std::function<Args(const State&)>;

@@ -41,6 +41,7 @@
 // Wagner's.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -1187,6 +1188,39 @@ TEST(Physics, CompressedHeavyLiquidsHeatCapacityThroughTheirJoin) {
             }
         }
     }
+}
+
+// A heavy non-polar liquid far above its vapour pressure is where it was alone as a trace of water,
+// nitrogen or hydrogen appears in it (below its join, 0.4-0.6 Tc, at 50-300 bar): its H, S less the
+// ideal mixing's, Cp and its ln (f / x), drawn through 1e-4 and 1e-3 of the other to none, meet the pure
+// liquid's. (The mixture kept the activity basis's own V (P - Pref), with no entropy, while the pure
+// liquid is compressed as its cubic is: hexane's H stood 0.34 MJ/kmol apart at 100 bar and 0.5 Tc,
+// 1.2 at 300 bar and 0.59 Tc, S 3.7 kJ/kmol/K.)
+TEST(Physics, CompressedHeavyLiquidsContinuousAsATraceAppears) {
+    const auto lnF = [](const Components& cs, const jqp::Fractions& x, double T, double P) {
+        const jqp::KModel m = *jqp::KModelAt(cs, T - 273.15, P / jqp::kBar);
+        return jqp::LiquidActivity(m, x, false).ln[0] + m.lnPsat[0] + m.lnPhiSat[0] + m.lnPoynting[0];
+    };
+    const auto at = [&](const Components& cs, double trace, double T, double P) {
+        const jqp::Fractions x{1 - trace, trace};
+        const double mixing = trace > 0 ? jqp::kR * (trace * std::log(trace) + (1 - trace) * std::log(1 - trace)) : 0.0;
+        return std::array<double, 4>{jqp::Enthalpy(cs, x, Phase::Liquid, T, P).v, jqp::Entropy(cs, x, Phase::Liquid, T, P).v + mixing,
+                                     jqp::HeatCapacity(cs, x, Phase::Liquid, T, P).v, lnF(cs, x, T, P)};
+    };
+    const char* what[] = {"H", "S", "Cp", "ln (f / x)"};
+    const double within[] = {2e3, 5.0, 5.0, 1e-4};   // J/kmol, J/kmol/K twice, and none
+    for (const char* heavy : {"HEXANE", "BENZENE"})
+        for (const char* other : {"WATER", "NITROGEN", "HYDROGEN"}) {
+            const Components cs{&Find(heavy), &Find(other)};
+            for (double tr : {0.4, 0.5, 0.59})
+                for (double bar : {50.0, 100.0, 300.0}) {
+                    const double T = tr * cs[0]->tc, P = bar * jqp::kBar;
+                    const auto pure = at(cs, 0.0, T, P), one = at(cs, 1e-4, T, P), ten = at(cs, 1e-3, T, P);
+                    for (int k = 0; k < 4; ++k)
+                        EXPECT_NEAR(one[k] - (ten[k] - one[k]) / 9, pure[k], within[k])
+                            << heavy << " with " << other << ", " << what[k] << " at " << tr << " Tc, " << bar << " bar";
+                }
+        }
 }
 
 // Propane between a methane-rich vapour and its liquid at 100 F. The charts are drawn for a

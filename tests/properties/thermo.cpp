@@ -365,7 +365,7 @@ bool OverPureLiquids(const Fractions& x, const Mixture& cs) {
 // A heavy or joined liquid's (jqp::HeavyLiquid, jqp::JoinedLiquid) activity basis is compressed from
 // Pref on the cubic's liquid root, not by its table volumes: its pure liquids taken at Pref, plus what
 // this gives, the cubic's departures at P less theirs at Pref (and in S the ideal gas's -R ln(P /
-// Pref)); none for any other liquid.
+// Pref)); any other liquid's heavy non-polar components are as each is alone (AsAlone).
 struct Compression {
     bool on = false;
     double h = 0.0, s = 0.0, cp = 0.0;
@@ -383,6 +383,9 @@ double RoutinesPureLiquid(jqp::Value (*of)(const jqp::Components&, const Fractio
                           double T, double P) {
     return of({&jqp::Find(c.name)}, {1.0}, jqp::Phase::Liquid, T, P).v;
 }
+// Any other liquid on the activity model takes its heavy non-polar components' pure liquids as each is
+// alone, so that a trace of another component leaves them where they were.
+bool AsAlone(const Pure& c) { return jqp::Known(c.name) && jqp::HeavyNonPolar(jqp::Find(c.name)); }
 }  // namespace
 
 namespace {
@@ -418,7 +421,8 @@ double LiquidH(const Fractions& x, double t, double p, const Mixture& cs) {
     const bool over = OverPureLiquids(x, cs);
     const Compression k = CubicCompression(x, T, p * 1e5, cs);
     return (Sum(Normalised(x), cs, [&](const Pure& c) {
-                return over ? RoutinesPureLiquid(jqp::Enthalpy, c, T, p * 1e5) : PureLiquidH(c, T, k.on ? kPref : p * 1e5);
+                if (over || (!k.on && AsAlone(c))) return RoutinesPureLiquid(jqp::Enthalpy, c, T, p * 1e5);
+                return PureLiquidH(c, T, k.on ? kPref : p * 1e5);
             }) + excess + k.h) * 1e-9;
 }
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs) {
@@ -431,8 +435,10 @@ double LiquidS(const Fractions& x, double t, double p, const Mixture& cs) {
     const Excess e = ExcessOf(x, t, cs);
     const double T = Kelvin(t), excess = -kR * (e.g + T * e.g1);
     const bool over = OverPureLiquids(x, cs);
-    return (Sum(u, cs, [&](const Pure& c) { return over ? RoutinesPureLiquid(jqp::Entropy, c, T, p * 1e5) : PureLiquidS(c, T); }) +
-            Mixing(u) + excess + CubicCompression(x, T, p * 1e5, cs).s) * 1e-3;
+    const Compression k = CubicCompression(x, T, p * 1e5, cs);
+    return (Sum(u, cs, [&](const Pure& c) {
+                return over || (!k.on && AsAlone(c)) ? RoutinesPureLiquid(jqp::Entropy, c, T, p * 1e5) : PureLiquidS(c, T);
+            }) + Mixing(u) + excess + k.s) * 1e-3;
 }
 double HeatCapacity(const Fractions& x, double t, double p, const Mixture& cs) {
     const double T = Kelvin(t);
@@ -444,9 +450,10 @@ double LiquidHeatCapacity(const Fractions& x, double t, double p, const Mixture&
     const Excess e = ExcessOf(x, t, cs);
     const double T = Kelvin(t), excess = -kR * (2 * T * e.g1 + T * T * e.g2);
     const bool over = OverPureLiquids(x, cs);
+    const Compression k = CubicCompression(x, T, p * 1e5, cs);
     return (Sum(Normalised(x), cs, [&](const Pure& c) {
-                return over ? RoutinesPureLiquid(jqp::HeatCapacity, c, T, p * 1e5) : LiquidCp(c, T);
-            }) + excess + CubicCompression(x, T, p * 1e5, cs).cp) * 1e-3;
+                return over || (!k.on && AsAlone(c)) ? RoutinesPureLiquid(jqp::HeatCapacity, c, T, p * 1e5) : LiquidCp(c, T);
+            }) + excess + k.cp) * 1e-3;
 }
 double VapourRho(const Fractions& y, double t, double p, const Mixture& cs) {
     return p * 1e5 / (Departure(y, t, p, cs).z * kR * Kelvin(t));

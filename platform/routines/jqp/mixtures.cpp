@@ -812,6 +812,35 @@ Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P
     return r;
 }
 
+// A liquid on the activity basis whose heavy non-polar components (HeavyNonPolar) each take their
+// liquid as it is alone (HeavyLiquidOf: its basis compressed from Pref as its cubic is, then joined onto
+// the cubic) in place of the basis's own, as a heavy mixture's components do: so a trace of water,
+// nitrogen or hydrogen leaves hexane's H, S and Cp where they were alone (on the basis's own V (P -
+// Pref), with no entropy, its H stood 0.35 MJ/kmol apart at 100 bar and 0.5 Tc, 0.98 at 300 bar). Not
+// the alcohols' and acetone's, whose mixtures with water keep the basis to past their Tc. Each
+// component's term, weighted as Weighted's, slopes in x too.
+Value OverHeavyLiquids(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
+    Value v = LiquidOn(cs, x, T, P, false, of);
+    thread_local Components one(1);
+    static const Fractions pure{1.0};
+    thread_local std::vector<double> each;
+    each.assign(cs.size(), 0.0);
+    double total = 0.0, sum = 0.0;
+    for (double u : x) total += u;
+    const double scale = total > 0 ? 1 / total : 1.0;
+    for (size_t i = 0; i < cs.size(); ++i) {
+        if (!HeavyNonPolar(*cs[i])) continue;
+        one[0] = cs[i];
+        const Value alone = HeavyLiquidOf(one, pure, T, P, of), own = LiquidOn(one, pure, T, P, false, of);
+        const double u = x[i] * scale;
+        each[i] = alone.v - own.v, sum += u * each[i];
+        v.v += u * each[i], v.dT += u * (alone.dT - own.dT), v.dP += u * (alone.dP - own.dP);
+    }
+    if (total > 0)
+        for (size_t i = 0; i < v.dx.size() && i < cs.size(); ++i) v.dx[i] += (each[i] - sum) * scale;
+    return v;
+}
+
 // Ammonia alone (PolarAlone): its cubic is no liquid of its own below Tc, so the liquid
 // keeps the activity basis and meets the cubic's one root (its vapour's) only at Tc. Above Pc, where
 // it is a liquid up to Tc, the two bases stand apart there (at 300 bar G by 0.59 MJ/kmol, S by 27
@@ -908,8 +937,9 @@ Value Liquid(const Components& cs, const Fractions& x, double T, double P, Exces
     }
     // The composition's share alone (the cubic liquid's T-only anchors take the place of a share in T).
     const CubicShare w(cs, x, 1e9);
-    if (w.None() || w.All()) return LiquidOn(cs, x, T, P, w.All(), of);
-    return Blended(LiquidOn(cs, x, T, P, false, of), LiquidOn(cs, x, T, P, true, of), w.v, [&](size_t k) { return w.Dx(k); });
+    if (w.All()) return LiquidOn(cs, x, T, P, true, of);
+    if (w.None()) return OverHeavyLiquids(cs, x, T, P, of);
+    return Blended(OverHeavyLiquids(cs, x, T, P, of), LiquidOn(cs, x, T, P, true, of), w.v, [&](size_t k) { return w.Dx(k); });
 }
 
 }  // namespace

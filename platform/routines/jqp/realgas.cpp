@@ -1048,6 +1048,8 @@ bool HeavyLiquid(const Components& cs, const Fractions& x) {
     return present > 0 && (present == 1 || polar == 0);
 }
 
+bool HeavyNonPolar(const Component& c) { return Heavy(c) && !OwnAlpha(c); }
+
 bool HeavyMixture(const Components& cs, const Fractions& x) {
     int present = 0;
     for (size_t i = 0; i < cs.size() && i < x.size(); ++i) {

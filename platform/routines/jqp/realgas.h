@@ -103,6 +103,9 @@ bool CubicLiquid(const Components& cs, const Fractions& x);
 // and its cubic is the vapour's root (CubicLiquidDeparture); its H and S keep the activity basis to Tc
 // (mixtures.cpp). Any other component present keeps it on the activity model, as its mixtures are.
 bool HeavyLiquid(const Components& cs, const Fractions& x);
+// A heavy non-polar fluid (the pentanes to octane, benzene, toluene, TiCl4): heavy, its cubic without
+// an alpha of its own.
+bool HeavyNonPolar(const Component& c);
 // Where methanol's or ethanol's own polar excess ends below Tc (K): their saturated vapour's slopes
 // past the third break there, so an integral along it is split at it.
 std::optional<double> PolarEdgeOf(const Component& c);
