@@ -819,10 +819,36 @@ Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P
 // Pref), with no entropy, its H stood 0.35 MJ/kmol apart at 100 bar and 0.5 Tc, 0.98 at 300 bar). Not
 // the alcohols' and acetone's, whose mixtures with water keep the basis to past their Tc. Each
 // component's term, weighted as Weighted's, slopes in x too.
-Value OverHeavyLiquids(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
-    Value v = LiquidOn(cs, x, T, P, false, of);
+struct AloneTerm {
+    double v, dT, dP;
+};
+// Component c's liquid alone less the basis's own at T and P, kept for the last few asked (matched bit
+// for bit): a flash asks for it at one T and P over every composition, and each costs some five
+// solves of the cubic.
+AloneTerm AloneAt(const Component& c, double T, double P, Excessive of) {
+    struct Kept {
+        const Component* c;
+        double T, P;
+        Excessive of;
+        AloneTerm t;
+    };
+    constexpr size_t kMost = 32;
+    thread_local Kept kept[kMost];
+    thread_local size_t count = 0;
+    for (size_t e = 0; e < std::min(count, kMost); ++e)
+        if (kept[e].c == &c && kept[e].of == of && std::memcmp(&kept[e].T, &T, sizeof T) == 0 && std::memcmp(&kept[e].P, &P, sizeof P) == 0)
+            return kept[e].t;
     thread_local Components one(1);
     static const Fractions pure{1.0};
+    one[0] = &c;
+    const Value alone = HeavyLiquidOf(one, pure, T, P, of), own = LiquidOn(one, pure, T, P, false, of);
+    const AloneTerm t{alone.v - own.v, alone.dT - own.dT, alone.dP - own.dP};
+    kept[count % kMost] = {&c, T, P, of, t};
+    ++count;
+    return t;
+}
+Value OverHeavyLiquids(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
+    Value v = LiquidOn(cs, x, T, P, false, of);
     thread_local std::vector<double> each;
     each.assign(cs.size(), 0.0);
     double total = 0.0, sum = 0.0;
@@ -830,11 +856,10 @@ Value OverHeavyLiquids(const Components& cs, const Fractions& x, double T, doubl
     const double scale = total > 0 ? 1 / total : 1.0;
     for (size_t i = 0; i < cs.size(); ++i) {
         if (!HeavyNonPolar(*cs[i])) continue;
-        one[0] = cs[i];
-        const Value alone = HeavyLiquidOf(one, pure, T, P, of), own = LiquidOn(one, pure, T, P, false, of);
+        const AloneTerm t = AloneAt(*cs[i], T, P, of);
         const double u = x[i] * scale;
-        each[i] = alone.v - own.v, sum += u * each[i];
-        v.v += u * each[i], v.dT += u * (alone.dT - own.dT), v.dP += u * (alone.dP - own.dP);
+        each[i] = t.v, sum += u * t.v;
+        v.v += u * t.v, v.dT += u * t.dT, v.dP += u * t.dP;
     }
     if (total > 0)
         for (size_t i = 0; i < v.dx.size() && i < cs.size(); ++i) v.dx[i] += (each[i] - sum) * scale;
