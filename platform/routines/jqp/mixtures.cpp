@@ -826,26 +826,13 @@ struct AloneTerm {
 // for bit): a flash asks for it at one T and P over every composition, and each costs some five
 // solves of the cubic.
 AloneTerm AloneAt(const Component& c, double T, double P, Excessive of) {
-    struct Kept {
-        const Component* c;
-        double T, P;
-        Excessive of;
-        AloneTerm t;
-    };
-    constexpr size_t kMost = 32;
-    thread_local Kept kept[kMost];
-    thread_local size_t count = 0;
-    for (size_t e = 0; e < std::min(count, kMost); ++e)
-        if (kept[e].c == &c && kept[e].of == of && std::memcmp(&kept[e].T, &T, sizeof T) == 0 && std::memcmp(&kept[e].P, &P, sizeof P) == 0)
-            return kept[e].t;
-    thread_local Components one(1);
-    static const Fractions pure{1.0};
-    one[0] = &c;
-    const Value alone = HeavyLiquidOf(one, pure, T, P, of), own = LiquidOn(one, pure, T, P, false, of);
-    const AloneTerm t{alone.v - own.v, alone.dT - own.dT, alone.dP - own.dP};
-    kept[count % kMost] = {&c, T, P, of, t};
-    ++count;
-    return t;
+    return KeptBy(c, std::array<double, 3>{T, P, static_cast<double>(of)}, [&] {
+        thread_local Components one(1);
+        static const Fractions pure{1.0};
+        one[0] = &c;
+        const Value alone = HeavyLiquidOf(one, pure, T, P, of), own = LiquidOn(one, pure, T, P, false, of);
+        return AloneTerm{alone.v - own.v, alone.dT - own.dT, alone.dP - own.dP};
+    });
 }
 Value OverHeavyLiquids(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
     Value v = LiquidOn(cs, x, T, P, false, of);

@@ -4,8 +4,10 @@
 // anchor a data set at jqp's values: one model serves both.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "components.h"
@@ -72,25 +74,30 @@ Value Weighted(const Components& cs, const Fractions& x, F&& f) {
     return r;
 }
 
-// f() for component c at T_K, kept for the last few components and temperatures asked (matched bit for
-// bit): the T-only terms a flash asks for over and over. Each f's type keeps its own.
-template <class F>
-auto KeptAt(const Component& c, double T, F&& f) {
+// f() for component c at the key (T_K, or T_K and more), kept for the last few components and keys
+// asked (matched bit for bit): the T-only terms a flash asks for over and over. Each f's type keeps
+// its own.
+template <size_t N, class F>
+auto KeptBy(const Component& c, const std::array<double, N>& key, F&& f) {
     using V = decltype(f());
     struct Kept {
         const Component* c;
-        double T;
+        std::array<double, N> key;
         V v;
     };
     constexpr size_t kMost = 32;
     thread_local Kept kept[kMost];
     thread_local size_t count = 0;
     for (size_t e = 0; e < std::min(count, kMost); ++e)
-        if (kept[e].c == &c && std::memcmp(&kept[e].T, &T, sizeof T) == 0) return kept[e].v;
+        if (kept[e].c == &c && std::memcmp(kept[e].key.data(), key.data(), sizeof key) == 0) return kept[e].v;
     const V v = f();
-    kept[count % kMost] = {&c, T, v};
+    kept[count % kMost] = {&c, key, v};
     ++count;
     return v;
+}
+template <class F>
+auto KeptAt(const Component& c, double T, F&& f) {
+    return KeptBy(c, std::array<double, 1>{T}, std::forward<F>(f));
 }
 
 Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, double P);
