@@ -912,20 +912,22 @@ TEST(Physics, HeavyFluidsPastTheirCriticalPointAreOneFluid) {
 // (kij 0) holds each feed as one phase (its own substitution from Wilson's K-values closes on the
 // feed): the T-P flash split each (VF 0.20-0.39), its liquid's light component on the activity basis
 // standing some V (P - p*) / R T from the cubic's, which the share's slopes by x turned into excess.
+struct LightWithHeavy {
+    const char *light, *heavy;
+    double z, t, bar;   // the light's fraction, C
+};
+void ExpectOnePhase(const LightWithHeavy& s) {
+    const jqp::flashing::Feed feed{{&Find(s.light), &Find(s.heavy)}, {s.z, 1 - s.z}};
+    const std::optional<jqp::flashing::State> f = jqp::flashing::FlashTP(feed, s.t, s.bar);
+    ASSERT_TRUE(f) << s.light << "/" << s.heavy << " at " << s.t << " C, " << s.bar << " bar";
+    EXPECT_TRUE(f->vf == 0 || f->vf == 1) << s.light << "/" << s.heavy << " at " << s.t << " C, " << s.bar << " bar: VF " << f->vf;
+}
 TEST(Physics, LightsWithHeavyLiquidsFarAboveTheirCriticalLociAreOnePhase) {
-    const struct {
-        const char *light, *heavy;
-        double z, t, bar;   // the light's fraction, C
-    } states[] = {{"PROPANE", "HEXANE", 0.5, 150.59, 300},   {"PROPANE", "HEXANE", 0.7, 123.98, 150},
-                  {"N-BUTANE", "BENZENE", 0.5, 203.67, 250}, {"PROPANE", "N-OCTANE", 0.7, 137.45, 200},
-                  {"ISOBUTANE", "TOLUENE", 0.7, 174.38, 120}, {"PROPANE", "BENZENE", 0.5, 175.05, 200},
-                  {"N-BUTANE", "N-OCTANE", 0.7, 183.89, 300}};
-    for (const auto& s : states) {
-        const jqp::flashing::Feed feed{{&Find(s.light), &Find(s.heavy)}, {s.z, 1 - s.z}};
-        const std::optional<jqp::flashing::State> f = jqp::flashing::FlashTP(feed, s.t, s.bar);
-        ASSERT_TRUE(f) << s.light << "/" << s.heavy << " at " << s.t << " C, " << s.bar << " bar";
-        EXPECT_TRUE(f->vf == 0 || f->vf == 1) << s.light << "/" << s.heavy << " at " << s.t << " C, " << s.bar << " bar: VF " << f->vf;
-    }
+    const LightWithHeavy states[] = {{"PROPANE", "HEXANE", 0.5, 150.59, 300},   {"PROPANE", "HEXANE", 0.7, 123.98, 150},
+                                     {"N-BUTANE", "BENZENE", 0.5, 203.67, 250}, {"PROPANE", "N-OCTANE", 0.7, 137.45, 200},
+                                     {"ISOBUTANE", "TOLUENE", 0.7, 174.38, 120}, {"PROPANE", "BENZENE", 0.5, 175.05, 200},
+                                     {"N-BUTANE", "N-OCTANE", 0.7, 183.89, 300}};
+    for (const auto& s : states) ExpectOnePhase(s);
 }
 
 // A liquid of heavy fluids with a polar one among them (acetone/methanol, benzene/ethanol) keeps the
@@ -979,19 +981,14 @@ TEST(Physics, HeavyPolarMixturesPastTheirCriticalPointDoNotBoil) {
 // the heavy share's step over 0.9-1.0 of the liquid's Tm, moving with x through Tm, having bent G
 // by x across the gap between the two bases.
 TEST(Physics, LightsWithHeavyLiquidsNearTheirCriticalLociAreOnePhase) {
-    const struct {
-        const char *light, *heavy;
-        double z, t, bar;   // the light's fraction, C
-    } states[] = {{"PROPANE", "BENZENE", 0.3, 190.84, 65},   {"ISOBUTANE", "TOLUENE", 0.3, 217.41, 50},
-                  {"PROPANE", "N-OCTANE", 0.5, 164.24, 50},  {"PROPANE", "HEXANE", 0.9, 104.28, 300},
-                  {"N-BUTANE", "BENZENE", 0.9, 157.83, 300}, {"PROPANE", "N-OCTANE", 0.9, 105.64, 150},
-                  {"PROPANE", "BENZENE", 0.85, 109.53, 100}};
+    const LightWithHeavy states[] = {{"PROPANE", "BENZENE", 0.3, 190.84, 65},   {"ISOBUTANE", "TOLUENE", 0.3, 217.41, 50},
+                                     {"PROPANE", "N-OCTANE", 0.5, 164.24, 50},  {"PROPANE", "HEXANE", 0.9, 104.28, 300},
+                                     {"N-BUTANE", "BENZENE", 0.9, 157.83, 300}, {"PROPANE", "N-OCTANE", 0.9, 105.64, 150},
+                                     {"PROPANE", "BENZENE", 0.85, 109.53, 100}};
     for (const auto& s : states) {
         const jqp::flashing::Feed feed{{&Find(s.light), &Find(s.heavy)}, {s.z, 1 - s.z}};
         EXPECT_FALSE(jqp::flashing::Unstable(feed, s.t, s.bar)) << s.light << "/" << s.heavy << ": the cubic splits it";
-        const std::optional<jqp::flashing::State> f = jqp::flashing::FlashTP(feed, s.t, s.bar);
-        ASSERT_TRUE(f) << s.light << "/" << s.heavy << " at " << s.t << " C, " << s.bar << " bar";
-        EXPECT_TRUE(f->vf == 0 || f->vf == 1) << s.light << "/" << s.heavy << " at " << s.t << " C, " << s.bar << " bar: VF " << f->vf;
+        ExpectOnePhase(s);
     }
 }
 
