@@ -499,10 +499,7 @@ double HeavyAnchorFadeFrom(const Component& c) { return std::string_view(c.name)
 // over to a heavy liquid's (AddAnchor), as kShareOther does the light liquid's share at the other end.
 constexpr double kHeavyFadeOther = 0.1;
 // The cubic liquid's vapour-curve term R T t(T) in G (LiquidCurveTerm) and its first three T slopes.
-struct CurveSlopes {
-    double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
-};
-CurveSlopes CurveOf(const Component& c, double T) {
+Anchor CurveOf(const Component& c, double T) {
     const LnPhiSat3 t = LiquidCurveTerm(c, T);
     return {kR * T * t.v, kR * (t.v + T * t.d1), kR * (2 * t.d1 + T * t.d2), kR * (3 * t.d2 + T * t.d3)};
 }
@@ -540,7 +537,7 @@ Anchor AnchorAt(const Component& c, double T, std::optional<double> from) {
     // What is faded is the whole difference from the cubic without its vapour-curve term g (the cubic
     // liquid's carries it), and g itself is taken back: faded apart, g's own narrow fade near Tc put
     // methane at 300 bar 30 kJ/kmol/K below its cubic's Cp at 0.96 Tc and as far above at 0.98.
-    const CurveSlopes g = CurveOf(c, T);
+    const Anchor g = CurveOf(c, T);
     const double w = d + g.v, w1 = d1 + g.d1, w2 = d2 + g.d2;
     // Faded out by the component's own reduced temperature, from above the normal boiling points (the
     // published heat capacities there hold). Hydrogen's liquid, whose Cp is a fifth of methane's, from
@@ -624,7 +621,7 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
             for (size_t j = 0; j < n; ++j)
                 if (const double d = fadeFrom(*cs[j]) - fadeFrom(c); d != 0) from += x[j] * scale * d;
             // The whole difference faded, and the curve term taken back throughout (AnchorAt).
-            const CurveSlopes g = CurveOf(c, T);
+            const Anchor g = CurveOf(c, T);
             const double tau = T / tm, r = (tau - from) / (1 - from);
             if (!(r < 1)) {
                 if (g.v == 0 && g.d1 == 0 && g.d2 == 0 && g.d3 == 0) continue;
