@@ -935,30 +935,29 @@ TEST(Physics, LightsWithHeavyLiquidsFarAboveTheirCriticalLociAreOnePhase) {
 // near its own Tc: past the components' Tc and far above their Pc it no longer boils on their vapour
 // curves carried past Tc. The states of thermo-sweep's grid (equimolar, steps of 0.01 Tm) where the
 // T-P flash's H or S fell with T (acetone/methanol by 0.5-8.5 MJ/kmol, its liquid boiling off at VF 0
-// to 1; benzene/ethanol's S at 200 bar, and both at 300 bar by 10 MJ/kmol). And a trace of the other
+// to 1; benzene/ethanol's S at 200 bar, and both at 300 bar by 10 MJ/kmol; its H at 0.89-0.9 Tm and
+// 150-300 bar by 0.5 MJ/kmol, where the flash labels its one fluid vapour). And a trace of the other
 // component no longer takes a pure one's liquid near its Tc back onto the vapour curves: it moves its
 // H and S by no more than the trace does.
 TEST(Physics, HeavyPolarMixturesPastTheirCriticalPointDoNotBoil) {
     const struct {
         const char *a, *b;
         double from, to, bar;
-        bool h;   // H as well as S (benzene/ethanol's H still falls at 200 bar, by 0.43 MJ/kmol)
-    } steps[] = {{"ACETONE", "METHANOL", 525.66, 530.76, 100, true}, {"ACETONE", "METHANOL", 561.38, 566.49, 150, true},
-                 {"ACETONE", "METHANOL", 566.49, 571.59, 150, true}, {"ACETONE", "METHANOL", 592.01, 597.11, 200, true},
-                 {"ACETONE", "METHANOL", 597.11, 602.21, 200, true}, {"ACETONE", "METHANOL", 632.83, 637.94, 300, true},
-                 {"ACETONE", "METHANOL", 637.94, 643.04, 300, true}, {"ACETONE", "METHANOL", 643.04, 648.14, 300, true},
-                 {"ACETONE", "METHANOL", 648.14, 653.25, 300, true}, {"BENZENE", "ETHANOL", 478.78, 484.16, 200, false},
-                 {"BENZENE", "ETHANOL", 532.57, 537.95, 300, true}};
+    } steps[] = {{"ACETONE", "METHANOL", 525.66, 530.76, 100}, {"ACETONE", "METHANOL", 561.38, 566.49, 150},
+                 {"ACETONE", "METHANOL", 566.49, 571.59, 150}, {"ACETONE", "METHANOL", 592.01, 597.11, 200},
+                 {"ACETONE", "METHANOL", 597.11, 602.21, 200}, {"ACETONE", "METHANOL", 632.83, 637.94, 300},
+                 {"ACETONE", "METHANOL", 637.94, 643.04, 300}, {"ACETONE", "METHANOL", 643.04, 648.14, 300},
+                 {"ACETONE", "METHANOL", 648.14, 653.25, 300}, {"BENZENE", "ETHANOL", 478.78, 484.16, 150},
+                 {"BENZENE", "ETHANOL", 478.78, 484.16, 200}, {"BENZENE", "ETHANOL", 478.78, 484.16, 300},
+                 {"BENZENE", "ETHANOL", 532.57, 537.95, 300}};
     for (const auto& st : steps) {
         const jqp::flashing::Feed feed{{&Find(st.a), &Find(st.b)}, {0.5, 0.5}};
         const double P = st.bar * jqp::kBar;
         const std::optional<jqp::flashing::State> from = jqp::flashing::FlashTP(feed, st.from - jqp::kCelsius, st.bar),
                                                   to = jqp::flashing::FlashTP(feed, st.to - jqp::kCelsius, st.bar);
         ASSERT_TRUE(from && to) << st.a << "/" << st.b << " at " << st.from << " K, " << st.bar << " bar";
-        if (st.h) {
-            EXPECT_GT(to->H(), from->H()) << st.a << "/" << st.b << " from " << st.from << " K at " << st.bar << " bar (VF "
-                                          << from->vf << " to " << to->vf << ")";
-        }
+        EXPECT_GT(to->H(), from->H()) << st.a << "/" << st.b << " from " << st.from << " K at " << st.bar << " bar (VF "
+                                      << from->vf << " to " << to->vf << ")";
         EXPECT_GT(StateEntropy(feed.cs, *to, st.to, P), StateEntropy(feed.cs, *from, st.from, P))
             << st.a << "/" << st.b << " from " << st.from << " K at " << st.bar << " bar";
     }
@@ -972,6 +971,69 @@ TEST(Physics, HeavyPolarMixturesPastTheirCriticalPointDoNotBoil) {
                 EXPECT_NEAR(traced, pure, name[0] == 'H' ? 1.0 : 1e-3) << a << " " << name << " with a trace of " << b << " at " << tr << " Tc";
             }
         }
+    }
+}
+
+// Such a liquid (benzene/ethanol, acetone/methanol) goes over in H and S to the one fluid its vapour
+// is by 0.9 of its Tm, where the flash labels a dense fluid the cubic holds no vapour of by the lower
+// Gibbs energy (the vapour's, the activity model's excess lifting the liquid's): it stood 0.5-2.4
+// MJ/kmol above it in H, and on thermo-sweep's fine grid (steps of 0.0025 Tm) the T-P flash's H fell
+// across the label at 100-300 bar, its S too at some. There its H is no longer above its vapour's,
+// and by 0.95 Tm, where its root is the vapour's, liquid and vapour are one in H and S; over the step in from 0.85 Tm its Cp stays above 0 (taken
+// from 0.7 or 0.82 Tm the alcohol-rich liquids' fell below it, their root without its curve term
+// lying 10-45 MJ/kmol off); and near a pure component the liquid is that component's alone.
+TEST(Physics, HeavyPolarMixturesMeetTheirOneFluid) {
+    auto tmOf = [](const Components& cs, double z) { return z * cs[0]->tc + (1 - z) * cs[1]->tc; };
+    const struct {
+        const char *a, *b;
+        double z, from, to, bar;   // T in Tm
+    } steps[] = {{"BENZENE", "ETHANOL", 0.1, 0.9475, 0.95, 125},  {"BENZENE", "ETHANOL", 0.1, 0.95, 0.9525, 150},
+                 {"BENZENE", "ETHANOL", 0.1, 0.955, 0.9575, 200}, {"BENZENE", "ETHANOL", 0.1, 0.96, 0.9625, 300},
+                 {"BENZENE", "ETHANOL", 0.5, 0.8975, 0.9, 125},   {"BENZENE", "ETHANOL", 0.5, 0.8975, 0.9, 300},
+                 {"BENZENE", "ETHANOL", 0.9, 0.8975, 0.9, 100},   {"BENZENE", "ETHANOL", 0.9, 0.8975, 0.9, 200},
+                 {"BENZENE", "ETHANOL", 0.9, 0.8975, 0.9, 300}};
+    for (const auto& st : steps) {
+        const jqp::flashing::Feed feed{{&Find(st.a), &Find(st.b)}, {st.z, 1 - st.z}};
+        const double tm = tmOf(feed.cs, st.z), P = st.bar * jqp::kBar, T0 = st.from * tm, T1 = st.to * tm;
+        const std::optional<jqp::flashing::State> from = jqp::flashing::FlashTP(feed, T0 - jqp::kCelsius, st.bar),
+                                                  to = jqp::flashing::FlashTP(feed, T1 - jqp::kCelsius, st.bar);
+        ASSERT_TRUE(from && to) << st.a << " " << st.z << " at " << st.from << " Tm, " << st.bar << " bar";
+        EXPECT_GT(to->H(), from->H()) << st.a << " " << st.z << " from " << st.from << " Tm at " << st.bar << " bar (VF " << from->vf
+                                      << " to " << to->vf << ")";
+        EXPECT_GT(StateEntropy(feed.cs, *to, T1, P), StateEntropy(feed.cs, *from, T0, P))
+            << st.a << " " << st.z << " from " << st.from << " Tm at " << st.bar << " bar";
+    }
+    for (const auto& [a, b] : {std::pair{"BENZENE", "ETHANOL"}, {"ACETONE", "METHANOL"}}) {
+        const Components cs{&Find(a), &Find(b)};
+        for (double z : {0.1, 0.5, 0.9}) {
+            const Fractions x{z, 1 - z};
+            const double tm = tmOf(cs, z);
+            for (double bar : {150.0, 300.0}) {
+                // At 0.9 Tm the liquid's H is not above the vapour's (methanol-rich, the vapour's
+                // polar term not yet ended, its root lies apart), by 0.95 Tm they are one.
+                const double T = 0.9 * tm, P = bar * jqp::kBar;
+                EXPECT_LE(jqp::Enthalpy(cs, x, Phase::Liquid, T, P).v, jqp::Enthalpy(cs, x, Phase::Vapour, T, P).v + 1.0)
+                    << a << " " << z << " at 0.9 Tm, " << bar << " bar";
+                const double past = 0.95 * tm;
+                EXPECT_NEAR(jqp::Enthalpy(cs, x, Phase::Liquid, past, P).v, jqp::Enthalpy(cs, x, Phase::Vapour, past, P).v, 1.0)
+                    << a << " " << z << " at 0.95 Tm, " << bar << " bar";
+                EXPECT_NEAR(jqp::Entropy(cs, x, Phase::Liquid, past, P).v, jqp::Entropy(cs, x, Phase::Vapour, past, P).v, 1e-3)
+                    << a << " " << z << " at 0.95 Tm, " << bar << " bar";
+            }
+            for (double bar : {100.0, 150.0, 300.0})
+                for (double tr = 0.8; tr < 0.92; tr += 0.0025)
+                    EXPECT_GT(jqp::HeatCapacity(cs, x, Phase::Liquid, tr * tm, bar * jqp::kBar).v, 0.0)
+                        << a << " " << z << " at " << tr << " Tm, " << bar << " bar";
+        }
+        // Within 1e-9 of a pure component the liquid's H and S are its own alone, at and past the step.
+        const jqp::Component& c = *cs[1];
+        for (double tr : {0.88, 0.95})
+            for (auto [of, name] : {std::pair{&jqp::Enthalpy, "H"}, {&jqp::Entropy, "S"}}) {
+                const double T = tr * c.tc, P = 300 * jqp::kBar;
+                EXPECT_NEAR(of(cs, {1e-9, 1.0 - 1e-9}, Phase::Liquid, T, P).v, of(cs, {0.0, 1.0}, Phase::Liquid, T, P).v,
+                            name[0] == 'H' ? 1.0 : 1e-3)
+                    << b << " " << name << " with a trace of " << a << " at " << tr << " Tc";
+            }
     }
 }
 

@@ -920,6 +920,135 @@ Value PolarLiquidOf(const Components& cs, const Fractions& x, double T, double P
     return cp;
 }
 
+// A heavy mixture's one fluid as its vapour takes it: the cubic on the liquid's root without the
+// vapour-curve terms the liquid root carries (the vapour has none), so that where that root is the
+// vapour's too the two are one.
+Value OneFluidOf(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
+    Value v = LiquidOn(cs, x, T, P, true, of, false);
+    const size_t n = cs.size();
+    double total = 0.0;
+    for (double u : x) total += u;
+    const double scale = total > 0 ? 1 / total : 1.0;
+    thread_local std::vector<Anchor> each;
+    each.assign(n, {});
+    Anchor sum;
+    for (size_t i = 0; i < n; ++i) {
+        const Anchor g = each[i] = CurveOf(*cs[i], T);
+        const double u = x[i] * scale;
+        sum.v += u * g.v, sum.d1 += u * g.d1, sum.d2 += u * g.d2, sum.d3 += u * g.d3;
+    }
+    // G loses sum u_i R T t_i: H loses g - T g', S -g', Cp -T g''.
+    auto part = [&](const Anchor& g) -> std::pair<double, double> {
+        if (of == Excessive::Enthalpy) return {g.v - T * g.d1, -T * g.d2};
+        if (of == Excessive::Entropy) return {-g.d1, -g.d2};
+        return {-T * g.d2, -g.d2 - T * g.d3};
+    };
+    const auto [value, slope] = part(sum);
+    v.v -= value, v.dT -= slope;
+    for (size_t k = 0; k < v.dx.size() && k < n; ++k) {
+        const Anchor d{(each[k].v - sum.v) * scale, (each[k].d1 - sum.d1) * scale, (each[k].d2 - sum.d2) * scale, 0.0};
+        v.dx[k] -= part(d).first;
+    }
+    return v;
+}
+
+// A heavy mixture's liquid goes over to its one fluid (OneFluidOf) in H and S (each as it stands, as
+// the light liquid's share blends them) over kOneFluidFrom-kOneFluidTo of its Tm where its root is
+// the one the vapour takes too: past 0.9 Tm the flash labels a dense fluid the cubic holds no vapour
+// of by the lower Gibbs energy, which the activity model's excess (benzene/ethanol's G^E 1.6 MJ/kmol
+// at 480 K) gives to the cubic's, and the liquid, each component's alone below its own Tc with its
+// anchor, stood 0.5-2.4 MJ/kmol above it in H (benzene/ethanol's H fell across the label at 100-300
+// bar). Its G, and so the K-values, stay the activity model's. From 0.85 Tm: below 0.82-0.87 of
+// ethanol's or methanol's Tc their root without its curve term lies 10-45 MJ/kmol below the liquid in
+// H, and a band from 0.7 or 0.82 took the alcohol-rich liquids' Cp below 0. By the root's depth below
+// the cubic's inflection sigma (RootBelowInflection: 0 or below on the one root, 0.8-0.95 for a
+// liquid under its own vapour) over kOneFluidSpread, so that a boiling liquid keeps its heat of
+// vaporisation; and within kOneFluidPure of a pure component the step fades (by q, from the largest
+// fraction) to that component's liquid alone, which meets its own vapour at its Tc:
+//   W = s((T / Tm - from) / (to - from)) q p,  q = 1 - s((u_max - 1 + d) / d),  p = 1 - s(sigma / k),
+// H = H_l + W (H_f - H_l), S alike, Cp = dH/dT gaining W' (H_f - H_l). Its price: over the step the
+// gap comes out of Cp (at 300 bar 0.14-0.43 of its value at 0.84 Tm), and T dS/dT stands apart from
+// Cp by T W' (G_f - G_l).
+constexpr double kOneFluidFrom = 0.85, kOneFluidTo = 0.9, kOneFluidPure = 0.05, kOneFluidSpread = 0.3;
+template <class Liquid>
+Value OntoOneFluid(Value l, const Components& cs, const Fractions& x, double T, double P, Excessive of, Liquid&& liquid) {
+    const size_t n = cs.size();
+    double total = 0.0, tm = 0.0, top = 0.0;
+    size_t most = 0;
+    for (size_t i = 0; i < n; ++i) {
+        total += x[i];
+        if (x[i] > top) top = x[i], most = i;
+    }
+    if (!(total > 0)) return l;
+    const double scale = 1 / total;
+    for (size_t i = 0; i < n; ++i) tm += x[i] * scale * cs[i]->tc;
+    const double span = (kOneFluidTo - kOneFluidFrom) * tm, u = (T - kOneFluidFrom * tm) / span;
+    if (!(u > 0)) return l;
+    const SmoothStep pure = SmoothStepAt((top * scale - 1 + kOneFluidPure) / kOneFluidPure);
+    const double q = 1 - pure.v;
+    if (q == 0) return l;
+    const BelowInflection sigma = RootBelowInflection(cs, x, T, P);
+    const double v = sigma.v / kOneFluidSpread;
+    if (!(v < 1)) return l;
+    const bool cp = of == Excessive::HeatCapacity;
+    // p and its slopes: by T, P and x_k from sigma's, and the second ones Cp takes (by T with T, P and
+    // x_k) from differences of sigma's first slopes over T +- 0.01 K.
+    const SmoothStep ps = SmoothStepAt(v);
+    const double p = 1 - ps.v, vT = sigma.dT / kOneFluidSpread, vP = sigma.dP / kOneFluidSpread;
+    const double pT = -ps.d1 * vT, pP = -ps.d1 * vP;
+    double pTT = 0.0, pTP = 0.0;
+    thread_local std::vector<double> pTx;
+    pTx.assign(n, 0.0);
+    if (cp && v > 0) {
+        const double h = 0.01;
+        const BelowInflection up = RootBelowInflection(cs, x, T + h, P), down = RootBelowInflection(cs, x, T - h, P);
+        const double vTT = (up.dT - down.dT) / (2 * h * kOneFluidSpread), vTP = (up.dP - down.dP) / (2 * h * kOneFluidSpread);
+        pTT = -(ps.d2 * vT * vT + ps.d1 * vTT), pTP = -(ps.d2 * vT * vP + ps.d1 * vTP);
+        for (size_t k = 0; k < n && k < sigma.dx.size(); ++k) {
+            const double vx = sigma.dx[k] / kOneFluidSpread, vTx = (up.dx[k] - down.dx[k]) / (2 * h * kOneFluidSpread);
+            pTx[k] = -(ps.d2 * vT * vx + ps.d1 * vTx);
+        }
+    }
+    // A = s(u) q and its slopes: by T (uT = 1 / span), and by x_k through Tm (dTm/dx_k = (Tc_k - Tm) /
+    // total, du/dTm = -T / (Tm span)) and through q (du_max/dx_k = (delta_k,most - u_max) / total);
+    // W = A p.
+    const SmoothStep s = SmoothStepAt(u);
+    const double uT = 1 / span, um = -T / (tm * span), uTm = -1 / (tm * span);
+    const double A = s.v * q, AT = s.d1 * uT * q, ATT = s.d2 * uT * uT * q;
+    const double W = A * p, WT = AT * p + A * pT, WTT = ATT * p + 2 * AT * pT + A * pTT, WP = A * pP, WTP = AT * pP + A * pTP;
+    auto Wx = [&](size_t k, double& wx, double& wTx) {
+        const double dtm = (cs[k]->tc - tm) * scale, dq = -pure.d1 / kOneFluidPure * ((k == most ? 1.0 : 0.0) - top * scale) * scale;
+        const double Ax = s.d1 * um * dtm * q + s.v * dq, ATx = (s.d2 * um * uT + s.d1 * uTm) * dtm * q + s.d1 * uT * dq;
+        const double px = k < sigma.dx.size() ? -ps.d1 * sigma.dx[k] / kOneFluidSpread : 0.0;
+        wx = Ax * p + A * px;
+        wTx = ATx * p + Ax * pT + AT * px + A * pTx[k];
+    };
+    const Value f = OneFluidOf(cs, x, T, P, of);
+    const Value d{f.v - l.v, f.dT - l.dT, f.dP - l.dP, {}};
+    if (!cp) {
+        for (size_t k = 0; k < l.dx.size() && k < f.dx.size(); ++k) {
+            double wx, wTx;
+            Wx(k, wx, wTx);
+            l.dx[k] += W * (f.dx[k] - l.dx[k]) + wx * d.v;
+        }
+        l.v += W * d.v, l.dT += W * d.dT + WT * d.v, l.dP += W * d.dP + WP * d.v;
+        return l;
+    }
+    // Cp gains W' dH: its T slope 2 W' dCp + W'' dH, its P and x slopes W'_P dH + W' dH_P and alike.
+    const Value hl = liquid(Excessive::Enthalpy), hf = OneFluidOf(cs, x, T, P, Excessive::Enthalpy);
+    const double dH = hf.v - hl.v, dHP = hf.dP - hl.dP;
+    for (size_t k = 0; k < l.dx.size() && k < f.dx.size(); ++k) {
+        double wx, wTx;
+        Wx(k, wx, wTx);
+        const double dHx = k < hf.dx.size() && k < hl.dx.size() ? hf.dx[k] - hl.dx[k] : 0.0;
+        l.dx[k] += W * (f.dx[k] - l.dx[k]) + wx * d.v + wTx * dH + WT * dHx;
+    }
+    l.v += W * d.v + WT * dH;
+    l.dT += W * d.dT + 2 * WT * d.v + WTT * dH;
+    l.dP += W * d.dP + WP * d.v + WTP * dH + WT * dHP;
+    return l;
+}
+
 // The liquid between the activity model's basis (a) and the cubic's (c), by the cubic's share w
 // (CubicShare, realgas.h): H = H_a + w (H_c - H_a), S alike, and Cp = dH/dT, which gains w' (H_c - H_a).
 // The activity basis's H and S are not one Gibbs energy's (Watson's heat against the liquid's own
@@ -928,16 +1057,19 @@ Value Liquid(const Components& cs, const Fractions& x, double T, double P, Exces
     if (PolarAlone(cs, x)) return PolarLiquidOf(cs, x, T, P, of);
     if (HeavyMixture(cs, x)) {
         // Each component's pure liquid as it is alone, mixed by the activity model (HeavyMixture).
-        thread_local Components one(1);
-        static const Fractions pure{1.0};
-        Value v = Weighted(cs, x, [&](const Component& c) {
-            one[0] = &c;
-            const Value p = Liquid(one, pure, T, P, of);
-            return Value{p.v, p.dT, p.dP, {}};
-        });
-        if (of == Excessive::Entropy) AddMixing(v, x);
-        AddExcess(v, cs, x, T, of);
-        return v;
+        const auto mixed = [&](Excessive k) {
+            thread_local Components one(1);
+            static const Fractions pure{1.0};
+            Value v = Weighted(cs, x, [&](const Component& c) {
+                one[0] = &c;
+                const Value p = Liquid(one, pure, T, P, k);
+                return Value{p.v, p.dT, p.dP, {}};
+            });
+            if (k == Excessive::Entropy) AddMixing(v, x);
+            AddExcess(v, cs, x, T, k);
+            return v;
+        };
+        return OntoOneFluid(mixed(of), cs, x, T, P, of, mixed);
     }
     if (HeavyLiquid(cs, x)) return HeavyLiquidOf(cs, x, T, P, of);
     if (JoinedLiquid(cs, x)) {
