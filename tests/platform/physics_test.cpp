@@ -1054,6 +1054,23 @@ TEST(Physics, LightsWithHeavyLiquidsNearTheirCriticalLociAreOnePhase) {
     }
 }
 
+// A light-rich liquid with a heavy one, compressed far below its critical locus (isobutane/toluene 70/30
+// at 65 bar, 18-28 C, 0.63-0.65 of its Tm; its bubble point some 3 bar): one liquid on the cubic, as
+// on the activity basis. The cubic's one root there is held only at its inflection, a liquid's density,
+// and its G by x crosses the activity basis's; the T-P flash split it (VF 0.48-0.55) into that "vapour",
+// heavier than the liquid (0.64 against 0.77 isobutane).
+TEST(Physics, CompressedLightWithHeavyLiquidsAreOneLiquid) {
+    const LightWithHeavy states[] = {{"ISOBUTANE", "TOLUENE", 0.7, 17.79, 65}, {"ISOBUTANE", "TOLUENE", 0.7, 21.50, 65},
+                                     {"ISOBUTANE", "TOLUENE", 0.7, 27.98, 65}};
+    for (const auto& s : states) {
+        const jqp::flashing::Feed feed{{&Find(s.light), &Find(s.heavy)}, {s.z, 1 - s.z}};
+        EXPECT_FALSE(jqp::flashing::Unstable(feed, s.t, s.bar)) << s.light << "/" << s.heavy << ": the cubic splits it";
+        const std::optional<jqp::flashing::State> f = jqp::flashing::FlashTP(feed, s.t, s.bar);
+        ASSERT_TRUE(f) << s.light << "/" << s.heavy << " at " << s.t << " C";
+        EXPECT_EQ(f->vf, 0) << s.light << "/" << s.heavy << " at " << s.t << " C: VF " << f->vf;
+    }
+}
+
 // Ammonia above its Pc is one fluid past Tc: the liquid (the activity basis to Tc, its G taking the
 // gap to the cubic's one root from 0.75 Tc above Pc) meets its vapour at Tc, so H and S rise with T
 // from 0.8 to 1.8 Tc at 1.2 Pc, 1.5 Pc and 300 bar (it boiled on its vapour-pressure curve carried

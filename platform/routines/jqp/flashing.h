@@ -427,6 +427,12 @@ inline double Apart(const State& s) {
     for (size_t i = 0; i < s.x.size(); ++i) apart = std::fmax(apart, std::fabs(s.y[i] - s.x[i]));
     return apart;
 }
+// Whether a split's vapour is its lighter phase, by its components' Tc.
+inline bool VapourLighter(const Feed& feed, const State& s) {
+    double by = 0.0;
+    for (size_t i = 0; i < s.x.size(); ++i) by += (s.y[i] - s.x[i]) * feed.cs[i]->tc;
+    return by < 0;
+}
 inline bool Trivial(const Feed& feed, const State& s) {
     // Ammonia alone is on the cubic only near and past Tc, and on its vapour's root: its
     // substitution's state stands (the one root's course would double its vapour's flash).
@@ -659,9 +665,12 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
     // the feed as a liquid would boil: two phases of the cubic, which a little warmer, the root past the
     // inflection, it holds. Not near a mixture's critical point, where the phases lie close and the
     // inflection's vapour is no phase (CO2/methane at 80 bar, 253-256 K: x and y 0.035 apart, that
-    // vapour's Cp below 0).
+    // vapour's Cp below 0). Nor where that "vapour" is the heavier phase: it is then the cubic's dense
+    // liquid beside the activity basis's, whose G by x cross (isobutane/toluene 70/30 at 65 bar and
+    // 20 C, the vapour 0.64 isobutane over a liquid of 0.77, where the cubic alone holds one phase).
     if (s->vf > 0 && s->vf < 1 && bubble > 1 && Apart(*s) > kApartDense && !OnlyComponent(feed) &&
-        jqp::CubicLiquid(feed.cs, feed.z) && jqp::DenseOneFluid(feed.cs, s->y, t + jqp::kCelsius, p * jqp::kBar))
+        jqp::CubicLiquid(feed.cs, feed.z) && VapourLighter(feed, *s) &&
+        jqp::DenseOneFluid(feed.cs, s->y, t + jqp::kCelsius, p * jqp::kBar))
         return s;
     // A liquid off the cubic that would boil, under a split whose "vapour" the cubic does not hold, is
     // no state either: the vapour alone is, where its incipient liquid is a fixed point summing to at
