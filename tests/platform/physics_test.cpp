@@ -1266,6 +1266,28 @@ TEST(Physics, CompressedHeavyLiquidsHeatCapacityThroughTheirJoin) {
     }
 }
 
+// Methanol and ethanol compressed far above their vapour pressure take pressure in Cp as acetone, the
+// same kind of liquid without a polar term, does: over 0.6-0.8 Tc their Cp lies under their liquid's just
+// above its vapour pressure by no more than a bound a little over acetone's own (3.8%, 6.9% and 12.9% at
+// 50, 100 and 300 bar). Their cubic's polar excess, which ends below Tc with steep slopes, took the
+// liquid's compression from Pref with it: 10-55% under (methanol at 300 bar and 0.8 Tc 45 kJ/kmol/K
+// against 98), the compressed Cp falling toward 0.8 Tc.
+TEST(Physics, CompressedAlcoholsTakePressureInHeatCapacityAsAcetone) {
+    const struct {
+        double bar, within;   // the largest fraction under the liquid just above p*
+    } rows[] = {{50, 0.05}, {100, 0.10}, {300, 0.20}};
+    for (const char* name : {"METHANOL", "ETHANOL", "ACETONE"}) {
+        const jqp::Component& c = Find(name);
+        for (const auto& row : rows)
+            for (int k = 0; k <= 40; ++k) {
+                const double tr = 0.6 + 0.005 * k, T = tr * c.tc;
+                const double near = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, Psat(c, T) + 1e5).v;
+                const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, row.bar * jqp::kBar).v;
+                EXPECT_GT(cp, (1 - row.within) * near) << name << " at " << tr << " Tc, " << row.bar << " bar";
+            }
+    }
+}
+
 // A heavy non-polar liquid far above its vapour pressure is where it was alone as a trace of water,
 // nitrogen or hydrogen appears in it (below its join, 0.4-0.6 Tc, at 50-300 bar): its H, S less the
 // ideal mixing's, Cp and its ln (f / x), drawn through 1e-4 and 1e-3 of the other to none, meet the pure

@@ -363,9 +363,10 @@ bool OverPureLiquids(const Fractions& x, const Mixture& cs) {
     return jqp::HeavyMixture(Entries(x.size(), cs), Normalised(x));
 }
 // A heavy or joined liquid's (jqp::HeavyLiquid, jqp::JoinedLiquid) activity basis is compressed from
-// Pref on the cubic's liquid root, not by its table volumes: its pure liquids taken at Pref, plus what
-// this gives, the cubic's departures at P less theirs at Pref (and in S the ideal gas's -R ln(P /
-// Pref)); any other liquid's heavy non-polar components are as each is alone (AsAlone).
+// Pref on the cubic's liquid root (the alcohols' without their polar excess), not by its table
+// volumes: its pure liquids taken at Pref, plus what this gives, the cubic's departures at P less
+// theirs at Pref (and in S the ideal gas's -R ln(P / Pref)); any other liquid's heavy non-polar
+// components are as each is alone (AsAlone).
 struct Compression {
     bool on = false;
     double h = 0.0, s = 0.0, cp = 0.0;
@@ -376,7 +377,7 @@ Compression CubicCompression(const Fractions& x, double T, double P, const Mixtu
     const jqp::Components entries = Entries(x.size(), cs);
     const Fractions u = Normalised(x);
     if (!jqp::HeavyLiquid(entries, u) && !jqp::JoinedLiquid(entries, u)) return {};
-    const jqp::Departure at = jqp::CubicLiquidDeparture(entries, u, T, P, false), ref = jqp::CubicLiquidDeparture(entries, u, T, kPref, false);
+    const jqp::Departure at = jqp::SelflessLiquidDeparture(entries, u, T, P, true), ref = jqp::SelflessLiquidDeparture(entries, u, T, kPref, true);
     return {true, at.h.v - ref.h.v, at.s.v - ref.s.v - kR * std::log(P / kPref), at.cp.v - ref.cp.v};
 }
 double RoutinesPureLiquid(jqp::Value (*of)(const jqp::Components&, const Fractions&, jqp::Phase, double, double), const Pure& c,

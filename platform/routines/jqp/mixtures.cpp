@@ -530,7 +530,7 @@ Anchor AnchorAt(const Component& c, double T, std::optional<double> from) {
     // dV/dP: the activity basis's table volume takes none; the cubic's V = Z R T / P.
     double dvP = 0.0;
     if (dp != 0) {
-        const Departure r = LiquidDeparture(one, x, T, p);
+        const Departure r = SelflessLiquidDeparture(one, x, T, p);
         dvP = -kR * T * (r.zv.dP / p - r.zv.v / (p * p));
     }
     const double d2 = -(sa.dT - sc.dT) - 2 * (sa.dP - sc.dP) * dp + dvP * dp * dp + dv * ddp;
@@ -690,8 +690,9 @@ Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, boo
         AddExcess(v, cs, x, T, of);
         return v;
     }
-    // The anchor itself (not `anchored`) compares the activity basis with the cubic's own liquid root.
-    const Departure d = anchored ? CubicLiquidDeparture(cs, x, T, P) : LiquidDeparture(cs, x, T, P);
+    // The anchor itself (not `anchored`) compares the activity basis with the cubic's own liquid root;
+    // both the alcohols' without their polar excess (SelflessLiquidDeparture).
+    const Departure d = SelflessLiquidDeparture(cs, x, T, P, anchored);
     AddDeparture(v, of == Excessive::Enthalpy ? d.h : of == Excessive::Entropy ? d.s : d.cp);
     if (anchored) AddAnchor(v, cs, x, T, of);
     return v;
@@ -744,7 +745,7 @@ Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P
     const double span = kHeavyHeatSpan * tc, u = (T - from.v * tc) / span;
     const double e = share ? 1 - share->Composed() : 1.0, eo = share ? -share->ComposedDo() : 0.0;
     if (!(u < 1) && e == 1) return LiquidOn(cs, x, T, P, true, of);
-    const Departure d = LiquidDeparture(cs, x, T, P), dr = LiquidDeparture(cs, x, T, kPref);
+    const Departure d = SelflessLiquidDeparture(cs, x, T, P), dr = SelflessLiquidDeparture(cs, x, T, kPref);
     auto composed = [&](Excessive k) {
         const auto part = [k](const Departure& on) -> const Value& {
             return k == Excessive::Enthalpy ? on.h : k == Excessive::Entropy ? on.s : on.cp;

@@ -769,7 +769,7 @@ struct Kept {
 };
 template <class S>
 void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi, State<S>& r,
-              Kept* own = nullptr, bool liquid = false) {
+              Kept* own = nullptr, bool liquid = false, bool selfless = false) {
     using std::exp;
     using std::log;
     using std::sqrt;
@@ -793,7 +793,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
             continue;
         }
         AtT& polarAt = own ? own->polar : polar[i];
-        if (k[i].polar) {
+        if (k[i].polar && !(selfless && k[i].own)) {
             PolarAt<std::is_same_v<S, double>>(k[i], Real(T), polarAt);
             const S e = Lift(polarAt.c, T);
             if (phi) pa[i] = e;
@@ -1287,7 +1287,8 @@ struct Seeded {
     Fractions u;
     double total = 0.0;
     std::vector<D2> ud;
-    bool liquid = false;   // the cubic's liquid root
+    bool liquid = false;     // the cubic's liquid root
+    bool selfless = false;   // without the alcohols' polar excess (SelflessLiquidDeparture)
     void Prepare(const Components& cs, const Fractions& x) {
         ConstantsOf(cs, k);
         Normalised(x, total, u);
@@ -1299,7 +1300,7 @@ struct Seeded {
         const D2 t(D1(T, innerP ? 0.0 : 1.0), D1(q == 0 ? 1.0 : 0.0, 0.0)),
             p(D1(P, innerP ? 1.0 : 0.0), D1(q == 1 ? 1.0 : 0.0, 0.0));
         State<D2> s;
-        Evaluate<D2>(k, t, p, ud, false, s, nullptr, liquid);
+        Evaluate<D2>(k, t, p, ud, false, s, nullptr, liquid, selfless);
         if (q >= 2) ud[q - 2].d = D1(0.0, 0.0);
         return s;
     }
@@ -1359,10 +1360,11 @@ namespace {
 LnPhiSat3 CurveTerm(const Component& c, double T);
 
 Departure DepartureOf(const Components& cs, const Fractions& x, double T, double P, bool derivatives, Value* cvLessCp,
-                      bool liquid) {
+                      bool liquid, bool selfless = false) {
     thread_local Seeded in;
     in.Prepare(cs, x);
     in.liquid = liquid;
+    in.selfless = selfless;
     const size_t n = cs.size();
     Departure r;
     CvLessCp less(T, P, n, derivatives);
@@ -1545,6 +1547,10 @@ LnPhi LiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, 
 
 Departure CubicLiquidDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
     return DepartureOf(cs, x, T, P, derivatives, nullptr, !PolarAlone(cs, x));
+}
+
+Departure SelflessLiquidDeparture(const Components& cs, const Fractions& x, double T, double P, bool cubic) {
+    return DepartureOf(cs, x, T, P, true, nullptr, !cubic || !PolarAlone(cs, x), true);
 }
 LnPhi CubicLiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
     return LnPhiOf(cs, x, T, P, derivatives, !PolarAlone(cs, x));

@@ -76,6 +76,14 @@ LnPhi LiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, 
 // its own: it rests on the activity basis until its join near Tc, where that root is, above Pc, a
 // second phase of the cubic's past Tc.
 Departure CubicLiquidDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
+// LiquidDeparture (CubicLiquidDeparture with `cubic`) as a liquid's H, S and Cp on the cubic take it:
+// methanol's and ethanol's attraction of their own kind without its polar excess. That excess, which
+// mends their vapour's B, ends below Tc (some 0.88 and 0.83 Tc) with its steep second slope, and
+// the liquid root's departure at P less at Pref carried that into the compressed liquid's Cp, which
+// fell toward 0.8 Tc (methanol at 300 bar from 88 to 32 kJ/kmol/K over 0.74-0.81 Tc, ethanol from
+// 132 to 95 over 0.73-0.77). Past its end, before the liquid's share of the cubic begins (0.9 Tc),
+// the two are one.
+Departure SelflessLiquidDeparture(const Components& cs, const Fractions& x, double T, double P, bool cubic = false);
 LnPhi CubicLiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
 
 // Whether a liquid x rests on the cubic (its fugacities, H, S and Cp) rather than on the activity
