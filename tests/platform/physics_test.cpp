@@ -2200,9 +2200,12 @@ TEST(Physics, RealVapourIsOneThermodynamicModel) {
     // absent vapour), where steam's own term and its end act; where that term's two parts blend (257
     // C), past its curve near Tc (360 C, 200 bar), past Tc where its slope by pressure ends and its
     // two anchors' continuations blend (380 C, 280 bar) and where it ends in T (527 C).
+    // Acetone with methanol, and ethanol with methane, where the alcohol's dilute second virial term
+    // fades with density, below their Tc and past it.
     // The cubic's liquid root too: liquid natural gas, and propane with methane under pressure.
     const Components gas = NaturalGas(), steam{&Find("WATER"), &Find("NITROGEN")},
-                     light{&Find("METHANE"), &Find("PROPANE")};
+                     light{&Find("METHANE"), &Find("PROPANE")}, polar{&Find("ACETONE"), &Find("METHANOL")},
+                     alcohol{&Find("ETHANOL"), &Find("METHANE")};
     const struct {
         const Components& cs;
         Fractions y;
@@ -2213,6 +2216,8 @@ TEST(Physics, RealVapourIsOneThermodynamicModel) {
                   {steam, {1.0, 0.0}, 523.15, 50e5},  {steam, {0.999, 0.001}, 573.15, 86e5},
                   {steam, {0.9, 0.1}, 530.0, 30e5},   {steam, {1.0, 0.0}, 633.15, 200e5},
                   {steam, {0.9, 0.1}, 653.15, 280e5}, {steam, {0.8, 0.2}, 800.0, 150e5},
+                  {polar, {0.4, 0.6}, 473.15, 10e5},  {polar, {0.4, 0.6}, 523.15, 20e5},
+                  {alcohol, {0.7, 0.3}, 450.0, 15e5}, {alcohol, {0.7, 0.3}, 560.0, 30e5},
                   {gas, kNaturalGas, 150.0, 50e5, true}, {light, {0.1, 0.9}, 310.93, 60e5, true},
                   {light, {0.05, 0.95}, 300.0, 60e5, true}};
     for (const auto& state : states) {
@@ -2493,31 +2498,25 @@ TEST(Physics, PolarVapoursAsTheReferenceEquations) {
 // Tsonopoulos' correlation with its alcohols' polar term (AIChE J. 20, 1974, as the standard
 // property-data textbook gives it: B Pc / (R Tc) = f0 + omega f1 + 0.0878 / Tr^6 - b / Tr^8, b =
 // 0.00908 + 0.0006957 mu_r, mu_r = 1e5 mu^2 Pc / Tc^2 in debye, atm and K, with the table's Tc, Pc and
-// omega and the textbook's 1.7 D), evaluated once by hand: within 5% up to 0.9 Tc (methanol; ethanol
-// 0.82) and from 1.27 Tc up (the cubic's own alpha, before, 20-70% short below 0.78 Tc). Between, where
-// the polar B is less negative than the cubic's and the cubic keeps its critical point at the table's
-// Tc, B is the cubic's own (up to 14% and 16% too negative near 1.09 Tc, 15% and 17% before).
+// omega and the textbook's 1.7 D), evaluated once by hand: within 5% at every row (the cubic's own
+// alpha, before, 20-70% short below 0.78 Tc; with the polar term in their attraction alone, the cubic,
+// which keeps its critical point at the table's Tc, 7-16% too negative from 0.93 to 1.17 Tc).
 TEST(Physics, AlcoholVapoursSecondVirialCoefficientsAsTsonopoulos) {
     const struct {
         const char* name;
-        double T, cm3PerMol, within;
-    } virial[] = {{"METHANOL", 310.0, -1986.4, 0.05}, {"METHANOL", 330.0, -1299.6, 0.05}, {"METHANOL", 350.0, -900.4, 0.05},
-                  {"METHANOL", 373.15, -628.4, 0.05}, {"METHANOL", 400.0, -446.3, 0.05},  {"METHANOL", 450.0, -276.0, 0.05},
-                  {"METHANOL", 480.0, -220.6, 0.08},  {"METHANOL", 512.6, -178.7, 0.13},  {"METHANOL", 560.0, -136.5, 0.15},
-                  {"METHANOL", 600.0, -110.7, 0.11},  {"METHANOL", 650.0, -86.1, 0.05},   {"METHANOL", 700.0, -67.0, 0.05},
-                  {"METHANOL", 770.0, -46.3, 0.05},   {"ETHANOL", 310.0, -2168.2, 0.05},  {"ETHANOL", 330.0, -1450.1, 0.05},
-                  {"ETHANOL", 351.44, -1006.7, 0.05}, {"ETHANOL", 373.15, -739.6, 0.05},  {"ETHANOL", 400.0, -541.2, 0.05},
-                  {"ETHANOL", 420.0, -445.5, 0.05},   {"ETHANOL", 450.0, -347.8, 0.07},   {"ETHANOL", 480.0, -281.5, 0.13},
-                  {"ETHANOL", 513.9, -227.8, 0.17},   {"ETHANOL", 560.0, -175.5, 0.17},   {"ETHANOL", 600.0, -141.7, 0.12},
-                  {"ETHANOL", 650.0, -109.0, 0.05},   {"ETHANOL", 700.0, -83.5, 0.05},    {"ETHANOL", 770.0, -55.8, 0.05}};
+        double T, cm3PerMol;
+    } virial[] = {{"METHANOL", 310.0, -1986.4}, {"METHANOL", 330.0, -1299.6}, {"METHANOL", 350.0, -900.4},
+                  {"METHANOL", 373.15, -628.4}, {"METHANOL", 400.0, -446.3},  {"METHANOL", 450.0, -276.0},
+                  {"METHANOL", 480.0, -220.6},  {"METHANOL", 512.6, -178.7},  {"METHANOL", 560.0, -136.5},
+                  {"METHANOL", 600.0, -110.7},  {"METHANOL", 650.0, -86.1},   {"METHANOL", 700.0, -67.0},
+                  {"METHANOL", 770.0, -46.3},   {"ETHANOL", 310.0, -2168.2},  {"ETHANOL", 330.0, -1450.1},
+                  {"ETHANOL", 351.44, -1006.7}, {"ETHANOL", 373.15, -739.6},  {"ETHANOL", 400.0, -541.2},
+                  {"ETHANOL", 420.0, -445.5},   {"ETHANOL", 450.0, -347.8},   {"ETHANOL", 480.0, -281.5},
+                  {"ETHANOL", 513.9, -227.8},   {"ETHANOL", 560.0, -175.5},   {"ETHANOL", 600.0, -141.7},
+                  {"ETHANOL", 650.0, -109.0},   {"ETHANOL", 700.0, -83.5},    {"ETHANOL", 770.0, -55.8}};
     for (const auto& p : virial) {
         const jqp::Departure d = jqp::VapourDeparture({&Find(p.name)}, {1.0}, p.T, 1.0);
-        const double ratio = kR * p.T * d.zv.dP * 1e3 / p.cm3PerMol;
-        // Nearer Tc only ever more negative than published, as the cubic's own.
-        if (p.within > 0.05) {
-            EXPECT_GT(ratio, 1.0) << p.name << " at " << p.T;
-        }
-        EXPECT_NEAR(ratio, 1.0, p.within) << p.name << " at " << p.T;
+        EXPECT_NEAR(kR * p.T * d.zv.dP * 1e3 / p.cm3PerMol, 1.0, 0.05) << p.name << " at " << p.T;
     }
 }
 

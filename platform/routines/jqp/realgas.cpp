@@ -195,6 +195,11 @@ S NonPolarReduced(const Constants& k, const S& tr) {
     const S f1 = 0.0637 + 0.331 * i2 - 0.423 * i3 - 0.008 * i8;
     return f0 + k.omega * f1;
 }
+template <class S>
+S Soft(const S& t) {
+    using std::sqrt;
+    return (t + sqrt(t * t + 4 * kSoft * kSoft)) / 2.0;
+}
 // soft(alpha_B) of the B whose polar term (B Pc / (R Tc) beyond f0 + omega f1) is `polar`; hydrogen's
 // its own.
 template <class S>
@@ -207,8 +212,7 @@ S SecondVirialAlpha(const Constants& k, const S& tr, const S& polar) {
         const S x = 100.0 / (tr * k.tc);
         reduced = tr * (k.pc / 1e6) * (0.05888460 * exp(1.325 * log(x)) - 0.06136111 * exp(1.87 * log(x)));
     }
-    const S t = tr * (0.0778 - reduced) / 0.45724;
-    return (t + sqrt(t * t + 4 * kSoft * kSoft)) / 2.0;
+    return Soft(tr * (0.0778 - reduced) / 0.45724);
 }
 // alpha at Tr > BlendFrom(k). Past Tc the non-polar normal fluids' alpha (the cubic's own below) runs
 // on as exp(2 k x - k^2 x^2), x = 1 - sqrt(Tr): the same value and first two slopes at Tc as the
@@ -304,13 +308,61 @@ S FullPolarExcess(const Constants& k, const S& tr) {
 // at 50 bar).
 constexpr double kPolarEdge = 0.1;
 template <class S>
+S Clipped(const S& x) {
+    return Real(x) > 0 ? x * x * x * x / (x * x * x + kPolarEdge * kPolarEdge * kPolarEdge) : S(0.0);
+}
+template <class S>
 S PolarExcess(const Constants& k, const S& tr) {
     if (!k.polar) return S(0.0);
     if (!k.own) return FullPolarExcess(k, tr);
     if (!(Real(tr) < 1)) return S(0.0);
-    const S x = FullPolarExcess(k, tr);
-    return Real(x) > 0 ? x * x * x * x / (x * x * x + kPolarEdge * kPolarEdge * kPolarEdge) : S(0.0);
+    return Clipped(FullPolarExcess(k, tr));
 }
+
+// What methanol's and ethanol's own attraction leaves of their polar B: near Tc, where their excess
+// counts no more, their B was the cubic's, 7-16% too negative from 0.93 to 1.17 Tc, and where the excess
+// was held under its full value, 2-4% short from 0.78 to 0.86 Tc. The rest goes into a dilute term,
+//   G_d / (R T) = sum u_i dB_i(T) w f(w / w1_i(T)) / b,  f(x) = e(1 - x) / (e(x) + e(1 - x)) to x = 1,
+//   e(t) = exp(-1 / t),  dB_i = (B_polar - B_model) r(T) [m3/kmol],  r from 0 at 0.6 Tc to 1 at 0.7 Tc
+//   (s as above),
+// B_model the cubic's with their excess below Tc, and past Tc with the second virial term's share,
+// so that B is Tsonopoulos' from 0.7 Tc up (past 1.4 Tc dB_i is 0). f ends with all its slopes at w1
+// (0.06 at Tc, about a quarter of the cubic's critical density): the critical point, the dense fluid
+// and the saturated vapour from some 0.92 Tc up are the cubic's. w1 falls with T so as to stay at
+// most half the vapour's spinodal w (half at 0.8 Tc): at a spinodal, where w's slopes run to
+// infinity, the term's Cp did too (a w1 of 0.06 at every T took the absent vapour's Cp to -3,500
+// kJ/kmol/K near 0.75 Tc, with dB a fraction of a percent of B), and a ramp of dB that started only
+// where the spinodal lies past 0.05 (0.78 Tc) bent B so sharply that the vapour's Cp fell by 30
+// kJ/kmol/K. f's polynomial end (C2) left the liquid's entropy, its heat's integral along the
+// saturated vapour, with a T slope 2e-5 off its differences. The liquid boils at Psat whatever the
+// vapour.
+constexpr double kDiluteFrom = 0.6, kDiluteRamp = 0.1, kDiluteTo = 1.0 + kVirialSpan;
+// w1 = 0.064 r / (1 + r), r = (Tr / 0.8)^12: 0.06 at Tc, 0.032 at 0.8 Tc, 0.002 at 0.6 Tc.
+constexpr double kDiluteFade = 0.064, kDiluteMid = 0.8;
+template <class S>
+S DiluteFade(const S& tr) {
+    const S q = tr / kDiluteMid, q4 = (q * q) * (q * q), r = q4 * q4 * q4;
+    return kDiluteFade * r / (1.0 + r);
+}
+// Their polar excess (PolarExcess) and dB_i at once, from their common terms, inside (0.6, 1.4) Tc.
+template <class S>
+std::pair<S, S> PolarAndDilute(const Constants& k, const S& tr) {
+    using std::sqrt;
+    const S alphaB = tr * (0.0778 - (NonPolarReduced(k, tr) + PolarTerm(*k.polar, tr))) / 0.45724;
+    S polar = 0.0, e;   // e: the model's alpha less alphaB, as it stands in B
+    if (Real(tr) < 1) {
+        const S m = 1.0 - k.k * (sqrt(tr) - 1.0), cubic = m * m;
+        polar = Clipped(Soft(alphaB) - cubic);
+        e = cubic + polar - alphaB;
+    } else {
+        const S x = (tr - 1.0) / kVirialSpan;
+        e = (BlendedAlpha(k, tr) - alphaB) * (1.0 - x * x * x * (10.0 + x * (6.0 * x - 15.0)));
+    }
+    const S x = (tr - kDiluteFrom) / kDiluteRamp;
+    const S ramp = Real(x) < 1 ? x * x * x * (10.0 + x * (6.0 * x - 15.0)) : S(1.0);
+    return {(k.rootAc * k.rootAc) * polar, (k.rootAc * k.rootAc / (kR * k.tc)) * e / tr * ramp};
+}
+bool Dilute(const Constants& k, double T) { return k.own && k.polar && T > kDiluteFrom * k.tc && T < kDiluteTo * k.tc; }
 
 }  // namespace
 
@@ -343,25 +395,34 @@ struct AtT {
     const Polar* polar = nullptr;
     double c[5] = {};
 };
+bool KeptFor(const AtT& r, const Constants& k, double T) {
+    return r.T == T && r.rootAc == k.rootAc && r.tc == k.tc && r.omega == k.omega && r.k == k.k && r.polar == k.polar;
+}
+using D4 = Dual<Dual<Dual<Dual<double>>>>;
+AtT Recorded(const Constants& k, double T, const Dual<double>& v) { return {T, k.rootAc, k.tc, k.omega, k.k, k.polar, {v.v, v.d, 0.0, 0.0, 0.0}}; }
+AtT Recorded(const Constants& k, double T, const D4& v) {
+    return {T, k.rootAc, k.tc, k.omega, k.k, k.polar, {v.v.v.v.v, v.d.v.v.v, v.d.d.v.v, v.d.d.d.v, v.d.d.d.d}};
+}
+// T as the dual number f runs on: T + e1 (`valuesOnly`) or T + e1 + e2 + e3 + e4, the e1...ej part of
+// f being its j-th derivative.
+template <bool valuesOnly>
+auto DualT(double T) {
+    if constexpr (valuesOnly) {
+        return Dual<double>(T, 1.0);
+    } else {
+        using D3 = Dual<Dual<Dual<double>>>;
+        using D2 = Dual<Dual<double>>;
+        using D1 = Dual<double>;
+        const D1 one(1.0, 0.0), zero1(0.0, 0.0);
+        const D2 t2(D1(T, 1.0), one), one2(one, zero1), zero2(zero1, zero1);
+        const D3 t3(t2, one2), one3(one2, zero2);
+        return D4(t3, one3);
+    }
+}
 template <bool valuesOnly, class F>
 void AtTOf(const Constants& k, double T, AtT& r, F f) {
-    if (r.T == T && r.rootAc == k.rootAc && r.tc == k.tc && r.omega == k.omega && r.k == k.k && r.polar == k.polar) return;
-    if constexpr (valuesOnly) {
-        const Dual<double> v = f(Dual<double>(T, 1.0));
-        r = {T, k.rootAc, k.tc, k.omega, k.k, k.polar, {v.v, v.d, 0.0, 0.0, 0.0}};
-        return;
-    }
-    using D4 = Dual<Dual<Dual<Dual<double>>>>;
-    using D3 = Dual<Dual<Dual<double>>>;
-    using D2 = Dual<Dual<double>>;
-    using D1 = Dual<double>;
-    // T + e1 + e2 + e3 + e4: the e1...ej part of f is its j-th derivative.
-    const D1 one(1.0, 0.0), zero1(0.0, 0.0);
-    const D2 t2(D1(T, 1.0), one), one2(one, zero1), zero2(zero1, zero1);
-    const D3 t3(t2, one2), one3(one2, zero2);
-    const D4 t(t3, one3);
-    const D4 v = f(t);
-    r = {T, k.rootAc, k.tc, k.omega, k.k, k.polar, {v.v.v.v.v, v.d.v.v.v, v.d.d.v.v, v.d.d.d.v, v.d.d.d.d}};
+    if (KeptFor(r, k, T)) return;
+    r = Recorded(k, T, f(DualT<valuesOnly>(T)));
 }
 // sqrt(a) of a blended component.
 template <bool valuesOnly>
@@ -378,6 +439,13 @@ void PolarAt(const Constants& k, double T, AtT& r) {
 template <bool valuesOnly>
 void VirialAt(const Constants& k, double T, AtT& r) {
     AtTOf<valuesOnly>(k, T, r, [&](const auto& t) { return VirialExcess(k, t / k.tc); });
+}
+// Methanol's or ethanol's a_c (alpha_self - alpha) and dB_i of its dilute term, in one run.
+template <bool valuesOnly>
+void PolarDiluteAt(const Constants& k, double T, AtT& polar, AtT& dilute) {
+    if (KeptFor(polar, k, T) && KeptFor(dilute, k, T)) return;
+    const auto [p, d] = PolarAndDilute(k, DualT<valuesOnly>(T) / k.tc);
+    polar = Recorded(k, T, p), dilute = Recorded(k, T, d);
 }
 
 // Steam's residual Gibbs energy beyond the cubic's. Whatever its alpha, a cubic's third virial
@@ -765,7 +833,7 @@ struct State {
 // Into r, whose vector keeps its room from call to call. Each component's T functions are kept in
 // its place of k, or, given `own` (a pure component's), there.
 struct Kept {
-    AtT blended, polar, virial;
+    AtT blended, polar, virial, dilute;
 };
 template <class S>
 void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi, State<S>& r,
@@ -781,11 +849,14 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     S m = 0.0, dm = 0.0, km = 0.0, dkm = 0.0;
     S self = 0.0, dself = 0.0;            // sum u_i^2 of the polar excesses, its T derivative
     S vir = 0.0, dvir = 0.0;              // D = sum u_i dB_i and its T derivative
+    double fadeEnd = 0.0;                 // the largest w1_i of the dilute terms
     bool virialTerm = false;              // whether any component has one (a trace's counts for its ln phi)
+    bool diluting = false, diluteOnly = true;   // any dilute term; it alone (0 from w1 on)
     thread_local std::vector<S> ra, pa, vb;   // each sqrt(a_i), polar excess and dB_i; the cubic runs many times a call
-    thread_local std::vector<AtT> blended, polar, virial;
+    thread_local std::vector<S> db, ddb, w1, fw;   // with a dilute term: each dB_i, its T derivative, w1_i (0 without) and w f_i
+    thread_local std::vector<AtT> blended, polar, virial, dilute;
     if (phi) ra.resize(n), pa.resize(n), vb.resize(n);
-    if (blended.size() < n) blended.resize(n), polar.resize(n), virial.resize(n);
+    if (blended.size() < n) blended.resize(n), polar.resize(n), virial.resize(n), dilute.resize(n);
     for (size_t i = 0; i < n; ++i) {
         if (phi) pa[i] = 0.0, vb[i] = 0.0;
         if (k[i].b == 0) {
@@ -793,8 +864,19 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
             continue;
         }
         AtT& polarAt = own ? own->polar : polar[i];
-        if (k[i].polar && !(selfless && k[i].own)) {
+        const bool dilutes = Dilute(k[i], Real(T));
+        if (dilutes) {
+            AtT& diluteAt = own ? own->dilute : dilute[i];
+            PolarDiluteAt<std::is_same_v<S, double>>(k[i], Real(T), polarAt, diluteAt);
+            const S e = Lift(diluteAt.c, T);
+            if (!diluting) db.assign(n, S(0.0)), ddb.assign(n, S(0.0)), w1.assign(n, S(0.0)), fw.assign(n, S(0.0));
+            db[i] = e, ddb[i] = Lift(diluteAt.c + 1, T), w1[i] = DiluteFade(T / k[i].tc);
+            fadeEnd = std::fmax(fadeEnd, Real(w1[i]));
+            virialTerm = true, diluting = true;
+        } else if (k[i].polar) {
             PolarAt<std::is_same_v<S, double>>(k[i], Real(T), polarAt);
+        }
+        if (k[i].polar && !(selfless && k[i].own)) {
             const S e = Lift(polarAt.c, T);
             if (phi) pa[i] = e;
             self = self + u[i] * u[i] * e;
@@ -807,7 +889,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
             if (phi) vb[i] = e;
             vir = vir + u[i] * e;
             dvir = dvir + u[i] * Lift(virialAt.c + 1, T);
-            virialTerm = true;
+            virialTerm = true, diluteOnly = false;
         }
         S r, dr;   // sqrt(a_i) and its T derivative
         AtT& blendedAt = own ? own->blended : blended[i];
@@ -906,7 +988,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
                              (2.0 * (ra[i] * (root - (k[i].water ? kw : k[i].kWater * w) - (k[i].methane ? km : k[i].kMethane * m)) + u[i] * pa[i]) - a * k[i].b / b) * L +
                          // d(n u_w F) / dn_i: u_w F + (F + q dF/dq) dn_w/dn_i, dn_w/dn_i = (1 if water, else 0) - u_w
                          uw * steam.f + (steam.f + steam.qF) * ((k[i].water ? 1.0 : 0.0) - uw);
-    if (!virialTerm) return;
+    if (!virialTerm || (diluteOnly && !(Real(B / z) < fadeEnd))) return;
     // The second virial coefficient's term, phi_v = G_v / (R T) = (D / b) w g(w), w = B / Z. Z's partial
     // derivatives by A and B: the root's by the implicit function, the continued vapour's by the local
     // minimum's or the inflection's own formula.
@@ -971,18 +1053,41 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     constexpr double w02 = kVirialFade * kVirialFade;
     const S wd = B / z, g = exp(-(wd * wd) / w02);
     const S hw = wd * g, dh = g * (1.0 - 2.0 * (wd * wd) / w02);      // w g and its slope
+    // The dilute terms: sum u_i dB_i w f_i, its slope by w and T d/dT at w held, over those inside
+    // their w1_i; f_i = e(1 - x) / (e(x) + e(1 - x)), e(t) = exp(-1 / t), x = w / w1_i (all its slopes 0
+    // at both ends), -x f_i' = x e(x) e(1 - x) (1 / x^2 + 1 / (1 - x)^2) / (e(x) + e(1 - x))^2, T
+    // dln(w1_i)/dT = 12 / (1 + r).
+    S dphi = 0.0, dslope = 0.0, dt = 0.0;
+    if (diluting && Real(wd) < fadeEnd)
+        for (size_t i = 0; i < n; ++i) {
+            fw[i] = 0.0;
+            if (!(Real(wd) < Real(w1[i]))) continue;
+            const S x = wd / w1[i];
+            S f = 1.0, xs = 0.0;
+            if (Real(x) > 0) {
+                const S up = exp(-1.0 / x), down = exp(-1.0 / (1.0 - x)), sum = up + down;
+                f = down / sum, xs = x * (up * down / (sum * sum)) * (1.0 / (x * x) + 1.0 / ((1.0 - x) * (1.0 - x)));
+            }
+            const S q = T / (kDiluteMid * k[i].tc), q4 = (q * q) * (q * q), r = q4 * q4 * q4;
+            fw[i] = wd * f;
+            dphi = dphi + u[i] * db[i] * fw[i];
+            dslope = dslope + u[i] * db[i] * (f - xs);
+            dt = dt + u[i] * (T * ddb[i] * fw[i] + db[i] * wd * xs * (12.0 / (1.0 + r)));
+        }
     const S pw = wd * (1.0 - zP / z), tw = -wd * (1.0 + zT / z);       // P dw/dP, T dw/dT
-    const S phiV = vir / b * hw, tphi = T * dvir / b * hw + vir / b * dh * tw;
-    r.z = r.z + vir / b * dh * pw;
+    const S phiV = (vir * hw + dphi) / b, slope = (vir * dh + dslope) / b;
+    const S tphi = (T * dvir * hw + dt) / b + slope * tw;
+    r.z = r.z + slope * pw;
     r.h = r.h - RT * tphi;
     r.s = r.s - kR * (tphi + phiV);
     if (!phi) return;
     // d(n phi_v) / dn_i = phi_v + dphi_v/du_i - sum_j u_j dphi_v/du_j; a is of degree 2 in u, b and D of 1.
-    const S common = vir / b * dh * wd, sum = common * (1.0 - (2.0 * A * zA + B * zB) / z);
+    const S common = slope * wd, sum = common * (1.0 - (2.0 * A * zA + B * zB) / z);
     for (size_t i = 0; i < n; ++i) {
         const S ai = 2.0 * (ra[i] * (root - (k[i].water ? kw : k[i].kWater * w) - (k[i].methane ? km : k[i].kMethane * m)) + u[i] * pa[i]);   // da / du_i
         const S zi = zA * (P / (RT * RT)) * ai + zB * (k[i].b * P / RT);
         r.lnPhi[i] = r.lnPhi[i] + phiV + (vb[i] - vir * k[i].b / b) / b * hw + common * (k[i].b / b - zi / z) - sum;
+        if (diluting) r.lnPhi[i] = r.lnPhi[i] + (db[i] * fw[i] - dphi * k[i].b / b) / b;
     }
 }
 template <class S>

@@ -32,6 +32,12 @@
 // to 1.4 Tc; realgas.cpp), which vanishes with its first two T slopes at Tc and fades with density:
 // the cubic's critical point is the table's and its dense fluid the cubic's. H, S, Z and ln phi all carry it (near a spinodal, where Z's slopes run to
 // infinity, with those slopes held finite).
+// Methanol's and ethanol's vapour from 0.6 to 1.4 Tc takes besides a dilute term, G_d / (R T) = sum
+// u_i dB_i(T) w f(w / w1_i(T)) / b, f a smooth step from 1 at w = 0 to 0 at w1 (0.06 at Tc, about a
+// quarter of the cubic's critical density, falling with T under the vapour's spinodal), dB_i their
+// polar B less the B the cubic (with their excess, and past Tc with the term above) leaves them
+// (realgas.cpp): their B is the correlation's, while their critical point, dense fluid and saturated
+// vapour from some 0.92 Tc up stay the cubic's.
 // A water-rich vapour's residual Gibbs energy takes a term of water's own beyond the cubic's (fitted
 // to IAPWS-95, in water's partial pressure, ended past saturation (from 0.86 Tc its slope by P) and
 // by 1.4 Tc; realgas.cpp): H, S, Z and ln phi all carry it. A component without critical constants
