@@ -1071,6 +1071,49 @@ TEST(Physics, CompressedLightWithHeavyLiquidsAreOneLiquid) {
     }
 }
 
+// Methane rich over compressed hexane or benzene, where the cubic's own stability test holds the feed
+// whole but the flash's phases (its joined liquid's fugacities, which blend the activity basis's with
+// the cubic's) split it: along each isobar the T-P flash splits at every step, and the split's Gibbs
+// energy on those fugacities lies below the feed's as one liquid. The flash dropped these splits at
+// some steps or from some T on (methane/hexane 80/20 from 244 K, 90/10 from 214.5 K; methane/benzene
+// at 209.7, 210.8 and 211.4 K), its H leaping by 0.2-0.3 MJ/kmol, a fall where the split came back.
+TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
+    const struct {
+        const char* heavy;
+        double z, bar, from, to;   // methane's fraction, K
+    } strips[] = {{"HEXANE", 0.8, 150, 240.0, 252.0}, {"HEXANE", 0.9, 200, 218.0, 228.0}, {"BENZENE", 0.9, 300, 205.0, 215.0}};
+    // G / RT less the pure ideal gases' at T and P: sum w_i ln(w_i phi_i) of each phase.
+    auto g = [](const jqp::KModel& m, const Fractions& w, bool vapour) {
+        const std::vector<double> ln = vapour ? jqp::VapourFugacity(m, w, false).ln : jqp::VapourLiquidK(m, w, nullptr, false).k;
+        double v = 0.0;
+        for (size_t i = 0; i < w.size(); ++i)
+            if (w[i] > 0) v += w[i] * (std::log(w[i]) + (vapour ? ln[i] : std::log(ln[i])));
+        return v;
+    };
+    for (const auto& st : strips) {
+        const Components cs{&Find("METHANE"), &Find(st.heavy)};
+        const jqp::flashing::Feed feed{cs, {st.z, 1 - st.z}};
+        const double P = st.bar * jqp::kBar;
+        std::optional<jqp::flashing::State> last;
+        double lastS = 0.0;
+        for (double T = st.from; T <= st.to + 1e-9; T += 0.25) {
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, st.bar);
+            ASSERT_TRUE(s) << st.heavy << " " << st.z << " at " << T << " K, " << st.bar << " bar";
+            EXPECT_TRUE(s->vf > 0 && s->vf < 1) << st.heavy << " " << st.z << " at " << T << " K, " << st.bar << " bar: VF " << s->vf;
+            const std::optional<jqp::KModel> m = jqp::KModelAt(cs, T - jqp::kCelsius, st.bar);
+            ASSERT_TRUE(m);
+            const double split = s->vf * g(*m, s->y, true) + (1 - s->vf) * g(*m, s->x, false);
+            EXPECT_LT(split, g(*m, feed.z, false) - 1e-4) << st.heavy << " " << st.z << " at " << T << " K, " << st.bar << " bar";
+            const double S = StateEntropy(cs, *s, T, P);
+            if (last) {
+                EXPECT_GT(s->H(), last->H()) << st.heavy << " " << st.z << " at " << T << " K, " << st.bar << " bar";
+                EXPECT_GT(S, lastS) << st.heavy << " " << st.z << " at " << T << " K, " << st.bar << " bar";
+            }
+            last = s, lastS = S;
+        }
+    }
+}
+
 // Ammonia above its Pc is one fluid past Tc: the liquid (the activity basis to Tc, its G taking the
 // gap to the cubic's one root from 0.75 Tc above Pc) meets its vapour at Tc, so H and S rise with T
 // from 0.8 to 1.8 Tc at 1.2 Pc, 1.5 Pc and 300 bar (it boiled on its vapour-pressure curve carried

@@ -445,51 +445,91 @@ inline bool Trivial(const Feed& feed, const State& s) {
     return !(Apart(s) > (one ? kApartOnOneRoot : kSameComposition));
 }
 
-// Michelsen's test of a feed on the cubic: from Wilson's K-values, a vapour-like and a liquid-like
-// trial phase w <- exp(ln z_i + ln phi_i(z) - ln phi_i(w)), each on its own root, the feed on its root
-// of the lower Gibbs energy. The trial whose tangent-plane distance falls below 0 (the feed splits),
-// or nothing (the feed is stable, or neither trial converged away from the feed).
+// A trial phase of Michelsen's test from Wilson's K-values, vapour-like or liquid-like, w <- exp(ln z_i
+// + lz_i - ln phi_i(w)) on its own phase's ln phi (lnPhi(vapour, u)), lz_i = ln phi_i of the feed's
+// phase: w normalised, and whether its tangent-plane distance fell below 0 away from the feed.
+struct Trial {
+    Fractions w;
+    bool below = false;
+};
+template <class LnPhiOf>
+inline Trial TrialPhase(const Feed& feed, double T, double P, const std::vector<double>& lz, LnPhiOf&& lnPhi, bool vapourTrial) {
+    const size_t n = feed.z.size();
+    Fractions w(n), u(n);
+    for (size_t i = 0; i < n; ++i) {
+        const jqp::Component& c = *feed.cs[i];
+        const double k = c.tc > 0 && c.pc > 0 ? c.pc / P * std::exp(5.373 * (1 + c.omega) * (1 - c.tc / T)) : 1.0;
+        w[i] = feed.z[i] * (vapourTrial ? k : 1 / k);
+    }
+    double tpd = 0.0;
+    for (int it = 0; it < 200; ++it) {
+        double sum = 0.0;
+        for (double v : w) sum += v;
+        if (!(sum > 0) || !std::isfinite(sum)) break;
+        for (size_t i = 0; i < n; ++i) u[i] = w[i] / sum;
+        const std::vector<double> lw = lnPhi(vapourTrial, u);
+        double change = 0.0;
+        tpd = 1.0;   // of the unnormalised trial: 1 + sum W (ln W + ln phi(W) - ln z - ln phi(z) - 1)
+        for (size_t i = 0; i < n; ++i) {
+            if (!(feed.z[i] > 0)) continue;
+            const double next = std::exp(std::log(feed.z[i]) + lz[i] - lw[i]);
+            change = std::fmax(change, std::fabs(next - w[i]) / next);
+            tpd += w[i] * (std::log(w[i]) + lw[i] - std::log(feed.z[i]) - lz[i] - 1);
+            w[i] = next;
+        }
+        if (change < 1e-10) break;
+    }
+    double apart = 0.0, sum = 0.0;
+    for (double v : w) sum += v;
+    for (size_t i = 0; i < n; ++i) apart = std::fmax(apart, std::fabs(w[i] / sum - feed.z[i]));
+    for (double& v : w) v /= sum;
+    return {std::move(w), tpd < -1e-10 && apart > 1e-4};
+}
+
+// Michelsen's test of a feed on the cubic: each trial on its own root, the feed on its root of the
+// lower Gibbs energy. The trial whose tangent-plane distance falls below 0 (the feed splits), or
+// nothing (the feed is stable, or neither trial converged away from the feed).
 inline std::optional<Fractions> Unstable(const Feed& feed, double t, double p) {
     const double T = t + jqp::kCelsius, P = p * jqp::kBar;
-    const size_t n = feed.z.size();
     const bool feedVapour = !(VapourOverLiquid(feed, T, P) > 0);
     const std::vector<double> lz = feedVapour ? jqp::VapourLnPhi(feed.cs, feed.z, T, P, false).v
                                               : jqp::LiquidLnPhi(feed.cs, feed.z, T, P, false).v;
-    for (const bool vapourTrial : {true, false}) {
-        Fractions w(n), u(n);
-        for (size_t i = 0; i < n; ++i) {
-            const jqp::Component& c = *feed.cs[i];
-            const double k = c.tc > 0 && c.pc > 0 ? c.pc / P * std::exp(5.373 * (1 + c.omega) * (1 - c.tc / T)) : 1.0;
-            w[i] = feed.z[i] * (vapourTrial ? k : 1 / k);
-        }
-        double tpd = 0.0;
-        for (int it = 0; it < 200; ++it) {
-            double sum = 0.0;
-            for (double v : w) sum += v;
-            if (!(sum > 0) || !std::isfinite(sum)) break;
-            for (size_t i = 0; i < n; ++i) u[i] = w[i] / sum;
-            const std::vector<double> lw = vapourTrial ? jqp::VapourLnPhi(feed.cs, u, T, P, false).v
-                                                       : jqp::LiquidLnPhi(feed.cs, u, T, P, false).v;
-            double change = 0.0;
-            tpd = 1.0;   // of the unnormalised trial: 1 + sum W (ln W + ln phi(W) - ln z - ln phi(z) - 1)
-            for (size_t i = 0; i < n; ++i) {
-                if (!(feed.z[i] > 0)) continue;
-                const double next = std::exp(std::log(feed.z[i]) + lz[i] - lw[i]);
-                change = std::fmax(change, std::fabs(next - w[i]) / next);
-                tpd += w[i] * (std::log(w[i]) + lw[i] - std::log(feed.z[i]) - lz[i] - 1);
-                w[i] = next;
-            }
-            if (change < 1e-10) break;
-        }
-        double apart = 0.0, sum = 0.0;
-        for (double v : w) sum += v;
-        for (size_t i = 0; i < n; ++i) apart = std::fmax(apart, std::fabs(w[i] / sum - feed.z[i]));
-        if (tpd < -1e-10 && apart > 1e-4) {
-            for (double& v : w) v /= sum;
-            return w;
-        }
-    }
+    auto lnPhi = [&](bool vapour, const Fractions& u) {
+        return vapour ? jqp::VapourLnPhi(feed.cs, u, T, P, false).v : jqp::LiquidLnPhi(feed.cs, u, T, P, false).v;
+    };
+    for (const bool vapourTrial : {true, false})
+        if (Trial trial = TrialPhase(feed, T, P, lz, lnPhi, vapourTrial); trial.below) return std::move(trial.w);
     return std::nullopt;
+}
+
+// The same test on the flash's own phases, the K-value model's: its liquid, ln phi_i = ln K_i with no
+// vapour, and its vapour, the feed on whichever of the two the cubic holds has the lower Gibbs energy.
+// A joined liquid's fugacities blend the activity basis's with the cubic's by its share, so the
+// cubic's own test is not the flash's there, and passed over splits the flash holds: methane/hexane
+// 80/20 at 150 bar, 244-250 K, split 0.35 apart with G 0.004-0.012 RT below the feed's. Where either
+// trial falls below the feed's plane, both trials, the liquid-like one then the vapour-like one (each
+// the feed itself where it closed on it): the split's start.
+inline std::optional<std::pair<Fractions, Fractions>> UnstableOn(const Feed& feed, const jqp::KModel& m) {
+    const double T = m.tk, P = m.p * jqp::kBar;
+    auto liquid = [&](const Fractions& u) {
+        std::vector<double> ln = jqp::VapourLiquidK(m, u, nullptr, false).k;
+        for (double& v : ln) v = std::log(v);
+        return ln;
+    };
+    std::vector<double> lz = liquid(feed.z);
+    if (jqp::VapourExists(feed.cs, feed.z, T, P)) {
+        std::vector<double> v = jqp::VapourFugacity(m, feed.z, false).ln;
+        double gl = 0.0, gv = 0.0;
+        for (size_t i = 0; i < lz.size(); ++i)
+            if (feed.z[i] > 0) gl += feed.z[i] * lz[i], gv += feed.z[i] * v[i];
+        if (!(std::isfinite(gl) && gl < gv)) lz = std::move(v);
+    }
+    for (size_t i = 0; i < lz.size(); ++i)
+        if (feed.z[i] > 0 && !std::isfinite(lz[i])) return std::nullopt;
+    auto lnPhi = [&](bool vapour, const Fractions& u) { return vapour ? jqp::VapourFugacity(m, u, false).ln : liquid(u); };
+    Trial l = TrialPhase(feed, T, P, lz, lnPhi, false), v = TrialPhase(feed, T, P, lz, lnPhi, true);
+    if (!l.below && !v.below) return std::nullopt;
+    return std::pair{l.below ? std::move(l.w) : feed.z, v.below ? std::move(v.w) : feed.z};
 }
 
 // Whether a vapour y (a liquid's incipient one, y = K x) is one the cubic holds at the model's T and P,
@@ -590,12 +630,27 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
         // Near a mixture's critical point the substitution crawls or closes on the feed: its stability
         // decides, and an unstable feed is split again from the trial phase that showed it.
         s.reset();
-        if (const std::optional<Fractions> w = Unstable(feed, t, p)) {
+        auto splitFrom = [&](const Fractions& w) {
             double lighter = 0.0;   // whether the trial is the vapour's side of the feed
-            for (size_t i = 0; i < w->size(); ++i) lighter += ((*w)[i] - feed.z[i]) * feed.cs[i]->tc;
-            s = lighter < 0 ? Substituted(feed, m, t, p, feed.z, *w) : Substituted(feed, m, t, p, *w, feed.z);
-            if (s && Trivial(feed, *s)) s.reset();
-        }
+            for (size_t i = 0; i < w.size(); ++i) lighter += (w[i] - feed.z[i]) * feed.cs[i]->tc;
+            std::optional<State> split = lighter < 0 ? Substituted(feed, m, t, p, feed.z, w) : Substituted(feed, m, t, p, w, feed.z);
+            if (split && Trivial(feed, *split)) split.reset();
+            return split;
+        };
+        if (const std::optional<Fractions> w = Unstable(feed, t, p)) s = splitFrom(*w);
+        // A joined liquid's own phases decide where the cubic's test finds no split the substitution
+        // holds, split from both their trials. Its K-values can turn so fast with x that the
+        // substitution from them cycles (methane/benzene 90/10 at 300 bar and 209.7 K: methane's K
+        // 0.66-2.0 about the split's 1.45); from the ideal vapour's start it closes.
+        if (!s && jqp::JoinedLiquid(feed.cs, feed.z))
+            if (const std::optional<std::pair<Fractions, Fractions>> w = UnstableOn(feed, m)) {
+                std::vector<std::pair<Fractions, Fractions>> starts{*w};
+                if (const std::optional<Fractions> y0 = IdealVapour(feed, m)) starts.emplace_back(x0, *y0);
+                for (size_t k = 0; k < starts.size() && !s; ++k) {
+                    s = Substituted(feed, m, t, p, starts[k].first, starts[k].second);
+                    if (s && Trivial(feed, *s)) s.reset();
+                }
+            }
         if (!s) {
             const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
             if (!k) return std::nullopt;
