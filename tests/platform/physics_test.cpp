@@ -1071,17 +1071,21 @@ TEST(Physics, CompressedLightWithHeavyLiquidsAreOneLiquid) {
     }
 }
 
-// Methane rich over compressed hexane or benzene, where the cubic's own stability test holds the feed
-// whole but the flash's phases (its joined liquid's fugacities, which blend the activity basis's with
-// the cubic's) split it: along each isobar the T-P flash splits at every step, and the split's Gibbs
-// energy on those fugacities lies below the feed's as one liquid. The flash dropped these splits at
-// some steps or from some T on (methane/hexane 80/20 from 244 K, 90/10 from 214.5 K; methane/benzene
-// at 209.7, 210.8 and 211.4 K), its H leaping by 0.2-0.3 MJ/kmol, a fall where the split came back.
+// Methane rich over compressed hexane, heptane or benzene, where the cubic's own stability test holds
+// the feed whole but the flash's phases (its joined liquid's fugacities, which blend the activity
+// basis's with the cubic's) split it: along each isobar the T-P flash splits at every step, and the
+// split's Gibbs energy on those fugacities lies below the feed's as one liquid. The flash dropped
+// these splits at some steps or over a band (methane/hexane 80/20 from 244 K, 90/10 from 214.5 K;
+// methane/heptane 90/10 over 220-232.75 K; methane/benzene at 209.7, 210.8 and 211.4 K), its H
+// leaping by 0.2-0.3 MJ/kmol, a fall where the split came back.
 TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
     const struct {
         const char* heavy;
         double z, bar, from, to;   // methane's fraction, K
-    } strips[] = {{"HEXANE", 0.8, 150, 240.0, 252.0}, {"HEXANE", 0.9, 200, 218.0, 228.0}, {"BENZENE", 0.9, 300, 205.0, 215.0}};
+    } strips[] = {{"HEXANE", 0.8, 150, 240.0, 252.0},
+                  {"HEXANE", 0.9, 200, 218.0, 228.0},
+                  {"N-HEPTANE", 0.9, 200, 222.0, 232.0},
+                  {"BENZENE", 0.9, 300, 205.0, 215.0}};
     // G / RT less the pure ideal gases' at T and P: sum w_i ln(w_i phi_i) of each phase.
     auto g = [](const jqp::KModel& m, const Fractions& w, bool vapour) {
         const std::vector<double> ln = vapour ? jqp::VapourFugacity(m, w, false).ln : jqp::VapourLiquidK(m, w, nullptr, false).k;

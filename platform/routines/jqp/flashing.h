@@ -639,13 +639,24 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
         };
         if (const std::optional<Fractions> w = Unstable(feed, t, p)) s = splitFrom(*w);
         // A joined liquid's own phases decide where the cubic's test finds no split the substitution
-        // holds, split from both their trials. Its K-values can turn so fast with x that the
-        // substitution from them cycles (methane/benzene 90/10 at 300 bar and 209.7 K: methane's K
-        // 0.66-2.0 about the split's 1.45); from the ideal vapour's start it closes.
+        // holds, split from both their trials. Its K-values turn so fast with x that the substitution
+        // closes on the split only from near its liquid: from the trials it can cycle (methane/benzene
+        // 90/10 at 300 bar and 209.7 K: methane's K 0.66-2.0 about the split's 1.45) or close on the
+        // feed (methane/heptane 90/10 at 200 bar and 226 K: the trial liquid 0.42 methane, the
+        // split's 0.64). Under the ideal vapour it is sought from the trial liquid, from midway
+        // between it and the feed, and from the feed.
         if (!s && jqp::JoinedLiquid(feed.cs, feed.z))
             if (const std::optional<std::pair<Fractions, Fractions>> w = UnstableOn(feed, m)) {
                 std::vector<std::pair<Fractions, Fractions>> starts{*w};
-                if (const std::optional<Fractions> y0 = IdealVapour(feed, m)) starts.emplace_back(x0, *y0);
+                if (const std::optional<Fractions> y0 = IdealVapour(feed, m)) {
+                    if (w->first != feed.z) {
+                        Fractions between(feed.z.size());
+                        for (size_t i = 0; i < between.size(); ++i) between[i] = (w->first[i] + feed.z[i]) / 2;
+                        starts.emplace_back(w->first, *y0);
+                        starts.emplace_back(std::move(between), *y0);
+                    }
+                    starts.emplace_back(x0, *y0);
+                }
                 for (size_t k = 0; k < starts.size() && !s; ++k) {
                     s = Substituted(feed, m, t, p, starts[k].first, starts[k].second);
                     if (s && Trivial(feed, *s)) s.reset();
