@@ -1316,22 +1316,28 @@ TEST(Physics, CompressedHeavyLiquidsHeatCapacityThroughTheirJoin) {
 // Methanol and ethanol compressed far above their vapour pressure take pressure in Cp as acetone, the
 // same kind of liquid without a polar term, does: over 0.6-0.8 Tc their Cp lies under their liquid's just
 // above its vapour pressure by no more than a bound a little over acetone's own (3.8%, 6.9% and 12.9% at
-// 50, 100 and 300 bar). Their cubic's polar excess, which ends below Tc with steep slopes, took the
-// liquid's compression from Pref with it: 10-55% under (methanol at 300 bar and 0.8 Tc 45 kJ/kmol/K
-// against 98), the compressed Cp falling toward 0.8 Tc.
+// 50, 100 and 300 bar), and as T rises it never falls more than a little below the largest it had.
+// Their cubic's polar excess, which ends below Tc with steep slopes, took the liquid's compression from
+// Pref with it: 10-55% under (methanol at 300 bar and 0.8 Tc 45 kJ/kmol/K against 98), the compressed
+// Cp falling toward 0.8 Tc. Methanol's correlation, joined to the liquid beyond inside its range (up to
+// 400 K, 0.78 Tc), left it flat to 0.81 Tc: compressed it fell 0.6%, 1.3% and 3.9% from its peak.
 TEST(Physics, CompressedAlcoholsTakePressureInHeatCapacityAsAcetone) {
     const struct {
-        double bar, within;   // the largest fraction under the liquid just above p*
-    } rows[] = {{50, 0.05}, {100, 0.10}, {300, 0.20}};
+        double bar, within, fall;   // the largest fraction under the liquid just above p*, and below the peak
+    } rows[] = {{50, 0.05, 0.005}, {100, 0.08, 0.01}, {300, 0.15, 0.02}};
     for (const char* name : {"METHANOL", "ETHANOL", "ACETONE"}) {
         const jqp::Component& c = Find(name);
-        for (const auto& row : rows)
+        for (const auto& row : rows) {
+            double peak = 0.0;
             for (int k = 0; k <= 40; ++k) {
                 const double tr = 0.6 + 0.005 * k, T = tr * c.tc;
                 const double near = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, Psat(c, T) + 1e5).v;
                 const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, row.bar * jqp::kBar).v;
+                peak = std::fmax(peak, cp);
                 EXPECT_GT(cp, (1 - row.within) * near) << name << " at " << tr << " Tc, " << row.bar << " bar";
+                EXPECT_GT(cp, (1 - row.fall) * peak) << name << " at " << tr << " Tc, " << row.bar << " bar";
             }
+        }
     }
 }
 

@@ -26,6 +26,10 @@
 // holds the steam tables to 300 C (87.7 and 103.6 kJ/kmol/K at 250 and 300 C within 3%) and serves to
 // 0.95 Tc, as Watson's liquid runs 35% high already at 0.9 Tc. Titanium tetrachloride's is its
 // published heat capacity at 25 C (145.2 J/mol/K), held constant.
+// Methanol's joins Watson's liquid over the 0.04 Tc past its range (extrapolated there under the
+// blend's weight), not inside it: Watson's liquid, resting on the saturated vapour, lies 5% under it at
+// 400 K (0.78 Tc), with no rise, and blended in below 400 K it left the liquid flat to 0.81 Tc, so
+// that compressed (where Cp takes pressure more and more toward Tc) it fell: 4% at 300 bar.
 #include "liquid.h"
 
 #include <cmath>
@@ -90,7 +94,7 @@ constexpr NamedCp kCp[] = {
     {"ISOBUTANE", {113.54, 367.4, {172370, -1783.9, 14.759, -0.047909, 5.805e-5, 0}, 0, 0}},
     {"N-PENTANE", {143.42, 390.0, {159080, -270.5, 0.99537, 0, 0, 0}, 0, 0}},
     {"ISOPENTANE", {113.25, 310.0, {108300, 146, -0.292, 0.00151, 0, 0}, 0, 0}},
-    {"METHANOL", {175.47, 400.0, {105800, -362.23, 0.9379, 0, 0, 0}, 0, 0}},
+    {"METHANOL", {175.47, 400.0, {105800, -362.23, 0.9379, 0, 0, 0}, 0, 0, true}},
     {"ACETONE", {178.45, 329.2, {135600, -177, 0.2837, 0.000689, 0, 0}, 0, 0}},
     {"AMMONIA", InTau(61.289, 80925, 799.4, -2651, 405.65, 203.15, 365.0)},
 };

@@ -24,11 +24,13 @@ struct Compression {
 Compression LiquidCompression(const Component& c, double T, double P);
 
 // A published liquid heat capacity, Cp(T) = sum p_k T^k + q / (pole - T) [J/kmol/K], between tmin
-// and tmax, where it was fitted.
+// and tmax, where it was fitted; `past`: its join to the liquid beyond lies past tmax, not inside
+// its range.
 struct LiquidCp {
     double tmin, tmax;
     double p[6];
     double q, pole;
+    bool past = false;
     double At(double T) const;
     double Slope(double T) const;
     double Integral(double a, double b) const;         // of Cp dT

@@ -177,21 +177,25 @@ Watson WatsonLiquid(const Component& c, const Gas& g, double T, bool real = true
 
 // The liquid heat capacity of a component with a published correlation (liquid.h), continued past the
 // correlation's range: below it at its value at tmin, above it by Watson's liquid, to which it is
-// blended over the top 0.04 Tc of the range (weight s = 3 u^2 - 2 u^3) so that Cp stays continuous.
+// blended over the top 0.04 Tc of the range (weight s = 3 u^2 - 2 u^3) so that Cp stays continuous,
+// or (`past`) over the 0.04 Tc past it, so that the range holds as published.
 // Its enthalpy and entropy are Watson's liquid's at the normal boiling point and its integrals
 // elsewhere: the heat of vaporisation holds there, and dS = Cp / T dT everywhere.
+// Where the liquid is Watson's alone.
+double Handover(const Component& c, const LiquidCp& k) { return k.past ? k.tmax + 0.04 * c.tc : k.tmax; }
 struct OwnHeat {
     const Component& c;
     const LiquidCp& k;
-    double from() const { return std::fmax(k.tmin, k.tmax - 0.04 * c.tc); }
+    double from() const { return k.past ? k.tmax : std::fmax(k.tmin, k.tmax - 0.04 * c.tc); }
+    double top() const { return Handover(c, k); }
     // Cp and dCp/dT at T.
     std::pair<double, double> Cp(double T) const {
         if (T < k.tmin) return {k.At(k.tmin), 0.0};
         const double a = from();
         if (!(T > a)) return {k.At(T), k.Slope(T)};
         const Watson w = WatsonLiquid(c, GasAt(c, T), T);
-        if (!(T < k.tmax)) return {w.cp, w.dcp};
-        const double u = (T - a) / (k.tmax - a), s = u * u * (3 - 2 * u), ds = 6 * u * (1 - u) / (k.tmax - a);
+        if (!(T < top())) return {w.cp, w.dcp};
+        const double u = (T - a) / (top() - a), s = u * u * (3 - 2 * u), ds = 6 * u * (1 - u) / (top() - a);
         const double own = k.At(T);
         return {own + s * (w.cp - own), k.Slope(T) + s * (w.dcp - k.Slope(T)) + ds * (w.cp - own)};
     }
@@ -216,7 +220,7 @@ struct OwnHeat {
         for (size_t e = 0; e < std::min(count, kMost); ++e)
             if (kept[e].c == &c && std::memcmp(&kept[e].T, &T, sizeof T) == 0) return {kept[e].h, kept[e].s};
         double h = k.Integral(k.tmin, a), s = k.IntegralOverT(k.tmin, a);
-        const double top = std::fmin(T, k.tmax);
+        const double top = std::fmin(T, this->top());
         for (int i = 0; i < Quadrature::kN; ++i) {
             const double t = a + (top - a) * q.x[i], cp = Cp(t).first;
             h += (top - a) * q.w[i] * cp;
@@ -254,8 +258,8 @@ Reference ReferenceOf(const Component& c, const LiquidCp& k, const OwnHeat& l, b
         r = known.end() - 1;
     }
     if (top && !r->topped) {
-        const auto [hTop, sTop] = l.Integrals(k.tmax);
-        const Watson lo = WatsonLiquid(c, GasAt(c, k.tmax), k.tmax);
+        const auto [hTop, sTop] = l.Integrals(l.top());
+        const Watson lo = WatsonLiquid(c, GasAt(c, l.top()), l.top());
         r->hTop = hTop, r->sTop = sTop, r->hLo = lo.h, r->sLo = lo.s;
         r->topped = true;
     }
@@ -266,13 +270,13 @@ Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
     const double dp = c.vliq * (P - kPref);
     if (const LiquidCp* k = OwnLiquidCp(c)) {
         const OwnHeat l{c, *k};
-        const Reference r = ReferenceOf(c, *k, l, T > k->tmax);
-        if (T > k->tmax) {
-            // Watson's liquid and the correlation's offset from it at tmax, which fades by Tc (weight
-            // 1 - b, b = 3 u^2 - 2 u^3), as the pressure term's reference moves from Pref to p*: at Tc
-            // the liquid is Watson's, its heat of vaporisation 0.
+        const Reference r = ReferenceOf(c, *k, l, T > l.top());
+        if (T > l.top()) {
+            // Watson's liquid and the correlation's offset from it at the handover, which fades by Tc
+            // (weight 1 - b, b = 3 u^2 - 2 u^3), as the pressure term's reference moves from Pref to p*:
+            // at Tc the liquid is Watson's, its heat of vaporisation 0.
             const Watson w = WatsonLiquid(c, g, T);
-            const double span = c.tc - k->tmax, u = std::fmin((T - k->tmax) / span, 1.0);
+            const double span = c.tc - l.top(), u = std::fmin((T - l.top()) / span, 1.0);
             const double b = u * u * (3 - 2 * u), db = u < 1 ? 6 * u * (1 - u) / span : 0.0,
                          ddb = u < 1 ? (6 - 12 * u) / (span * span) : 0.0;
             const double offH = r.h + r.hTop - r.i0 - r.hLo, offS = r.s + r.sTop - r.j0 - r.sLo;
@@ -367,9 +371,9 @@ double EntropyOfItsHeat(const Component& c, double T0, double T) {
 // most of a point's price, and H and Cp do not need it).
 void TakeEntropyOfItsHeat(const Component& c, double T, Pure& p) {
     const LiquidCp* k = OwnLiquidCp(c);
-    const double from = k ? k->tmax : c.tc;
+    const double from = k ? Handover(c, *k) : c.tc;
     if (k) p.s -= EntropyOfItsHeat(c, from, c.tc);
-    if (!k || T > k->tmax) p.s += EntropyOfItsHeat(c, from, T), p.dsT = p.cp / T;
+    if (!k || T > from) p.s += EntropyOfItsHeat(c, from, T), p.dsT = p.cp / T;
 }
 
 Pure PureOf(const Component& c, Phase phase, double T, double P);
