@@ -27,7 +27,6 @@
 // derivative there is infinite).
 #include "equilibrium.h"
 
-#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <string_view>
@@ -132,6 +131,21 @@ bool CurveToCritical(const Component& c) {
     for (const Wagner& w : kWagner)
         if (std::string_view(c.name) == w.name) return true;
     return false;
+}
+
+CurveKnots VapourCurveKnots(const Component& c) {
+    CurveKnots k;
+    for (const Wagner& w : kWagner) {
+        if (std::string_view(c.name) != w.name) continue;
+        int n = 0;
+        for (double t : {w.lowFrom, w.lowTo, w.from, w.to})
+            if (t > 0) k.at[n++] = t;
+        if (c.pc > 0 && std::log(c.pc) != WagnerAt(w, c.tc).v) k.at[n++] = kEndFrom * c.tc;
+        for (int i = 1; i < n; ++i)
+            for (int j = i; j > 0 && k.at[j - 1] > k.at[j]; --j) std::swap(k.at[j - 1], k.at[j]);
+        break;
+    }
+    return k;
 }
 
 std::optional<LnPsat> VapourPressure(const Component& c, double tk) {

@@ -22,6 +22,12 @@ std::optional<LnPsat> VapourPressure(const Component& c, double tk);
 // Whether c's vapour curve is one fitted up to its critical point and ending on the table's (a
 // Wagner curve, equilibrium.cpp), not an Antoine expression carried past its range.
 bool CurveToCritical(const Component& c);
+// The temperatures [K] where c's vapour curve goes over from one piece to another (its third slope
+// steps there), ascending, 0 for none: an integral along the curve splits at them.
+struct CurveKnots {
+    double at[5] = {0, 0, 0, 0, 0};
+};
+CurveKnots VapourCurveKnots(const Component& c);
 
 // What the K-values of the components take at one T and P whatever the liquid's composition.
 // The liquid's parameters are held by kind (tau and its T slope at the model's T_K): the components

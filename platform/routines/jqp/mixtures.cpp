@@ -92,10 +92,11 @@ struct Pure {
 };
 
 // Gauss-Legendre nodes and weights on [0, 1], found once by Newton's method on P_n.
-struct Quadrature {
-    static constexpr int kN = 20;
+template <int N>
+struct QuadratureOf {
+    static constexpr int kN = N;
     double x[kN], w[kN];
-    Quadrature() {
+    QuadratureOf() {
         for (int i = 0; i < kN; ++i) {
             double z = std::cos(std::numbers::pi * (i + 0.75) / (kN + 0.5)), dp = 0.0;
             for (int it = 0; it < 100; ++it) {
@@ -114,6 +115,7 @@ struct Quadrature {
         }
     }
 };
+using Quadrature = QuadratureOf<20>;
 
 // J(T) = integral from tb to T of Hvap / T'^2, Watson's Hvap: in w = ((Tc - T') / (Tc - tb))^n the
 // integrand, hvapB w^(1/n) / T'(w)^2 (Tc - tb) / n, is smooth up to the critical point (w = 0), where
@@ -507,13 +509,75 @@ Anchor CurveOf(const Component& c, double T) {
     const LnPhiSat3 t = LiquidCurveTerm(c, T);
     return {kR * T * t.v, kR * (t.v + T * t.d1), kR * (2 * t.d1 + T * t.d2), kR * (3 * t.d2 + T * t.d3)};
 }
+// A light component's liquid (Tc below kCubicLiquidTc) takes from the activity basis its H and S at p*
+// and from the cubic their change from p* to P: H = H_c(P) + H_a(p*) - H_c(p*), S alike plus tau(T),
+// which makes the two one Gibbs energy's: tau = -integral from T to Tc of (V_a - V_c) p*' / t dt (V_a
+// the basis's table volume, V_c the cubic liquid's, both at p*; 0 at Tc, where the bases meet).
+// Anchored on G at p* alone, its S took -(V_a - V_c) p*' in place of tau, 8 kJ/kmol/K for methane at
+// Tc (V_c there is two and a half times the table's), which only the fade closed: methane's Cp at 300
+// bar swung from 70 to 19 kJ/kmol/K over 0.7-0.86 Tc. A heavy component keeps G at p*: its join onto
+// the cubic reads the two bases' G apart (HeavyLiquidOf), where tau would put some 0.2 MJ/kmol.
+// CO2 keeps G at p* too: its throttle from 25 C and 73 bar, near its Tc, to 20 bar took VF 0.41 -> 0.44
+// (published saturation enthalpies give about 0.38).
+bool HoldsItsHeat(const Component& c) { return c.tc < kCubicLiquidTc && std::string_view(c.name) != "CO2"; }
+constexpr double kVolumeEntropyTop = 0.95;
+// tau' = (V_a - V_c) p*' / T.
+double VolumeSlope(const Component& c, double t) {
+    thread_local Components one(1);
+    static const Fractions x{1.0};
+    one[0] = &c;
+    const std::optional<LnPsat> l = VapourPressure(c, t);
+    if (!l) return 0.0;
+    const double psat = std::exp(l->v);
+    if (psat < 100.0 || psat > c.pc) return 0.0;   // where AnchorAt holds p*, it has no slope
+    const double dv = c.vliq - kR * t * LiquidDeparture(one, x, t, psat, false).zv.v / psat;
+    return dv * psat * l->dT / t;
+}
+double VolumeEntropyAt(const Component& c, double T) {
+    static const QuadratureOf<16> q;
+    auto piece = [&](double a, double b) {
+        double sum = 0.0;
+        for (int i = 0; i < q.kN; ++i) sum += q.w[i] * VolumeSlope(c, a + (b - a) * q.x[i]);
+        return sum * (b - a);
+    };
+    // From T to kVolumeEntropyTop of Tc, in pieces between the vapour curve's knots: a rule across a
+    // knot, or across the end of the cubic's liquid root at p* near Tc (hydrogen's and CO's from 0.96
+    // Tc), moved with T and put dS/dT 1e-4 off Cp / T.
+    const double top = kVolumeEntropyTop * c.tc, lo = std::fmin(T, top), hi = std::fmax(T, top);
+    double sum = 0.0, from = lo;
+    for (double k : VapourCurveKnots(c).at)
+        if (k > from && k < hi) sum += piece(from, k), from = k;
+    sum += piece(from, hi);
+    // The rest, to Tc, one constant per component, worked out once per thread and finely.
+    thread_local std::vector<std::pair<const Component*, double>> known;
+    auto rest = std::find_if(known.begin(), known.end(), [&](const auto& e) { return e.first == &c; });
+    if (rest == known.end()) {
+        constexpr int kPieces = 64;
+        double r = 0.0;
+        for (int m = 0; m < kPieces; ++m) r += piece(top + (c.tc - top) * m / kPieces, top + (c.tc - top) * (m + 1) / kPieces);
+        known.emplace_back(&c, -r);
+        rest = known.end() - 1;
+    }
+    return (T < top ? -sum : sum) + rest->second;
+}
+double VolumeEntropy(const Component& c, double T) {
+    return KeptAt(c, T, [&] { return VolumeEntropyAt(c, T); });
+}
+// tau at T + h from tau at T: over a step this short two of Gauss' points hold it to rounding.
+double VolumeEntropyNear(const Component& c, double T, double tau, double h) {
+    const double g = 0.5 / std::sqrt(3.0);
+    return tau + 0.5 * h * (VolumeSlope(c, T + (0.5 - g) * h) + VolumeSlope(c, T + (0.5 + g) * h));
+}
 // Faded from `from` of Tc, or unfaded (none) below Tc where a mixture's liquid fades it instead
 // (AddAnchor, which takes the curve term back): a_i and its first two slopes, exact. Along p*(T), on each basis dG/dT = -S + V p*' and
 // d2G/dT2 = -dS/dT - 2 dS/dP p*' + dV/dP p*'^2 + V p*'' (dV/dT = -dS/dP). The second slope by
 // differences of the first carried the roots' rounding into Cp (6e-12 of it from point to point, a
 // quarter of a millionth of propane/hexane's dCp/dT at 40 C), and across the ends of methane's blended
 // vapour curve (115 and 125 K) put its liquid's Cp off by up to 43 kJ/kmol/K within 0.05 K of them.
-Anchor AnchorAt(const Component& c, double T, std::optional<double> from) {
+// Its part: the whole anchor, or (Volume) only what tau adds to it, -T tau, a light component's
+// alone (the joined liquid's activity basis takes it too, HeavyLiquidOf).
+enum class Part { Whole, Volume };
+Anchor AnchorAt(const Component& c, double T, std::optional<double> from, std::optional<double> tauAt = std::nullopt, Part part = Part::Whole) {
     if (!(c.tb > 0) || !(c.tc > 0) || !(c.pc > 0) || !(T < c.tc)) return {};
     const std::optional<LnPsat> l = VapourPressure(c, T);
     if (!l) return {};
@@ -529,19 +593,28 @@ Anchor AnchorAt(const Component& c, double T, std::optional<double> from) {
                 hc = LiquidOn(one, x, T, p, true, Excessive::Enthalpy, false),
                 sc = LiquidOn(one, x, T, p, true, Excessive::Entropy, false);
     const double dv = (ha.dP - T * sa.dP) - (hc.dP - T * sc.dP);
-    const double d = (ha.v - T * sa.v) - (hc.v - T * sc.v);
-    const double d1 = -(sa.v - sc.v) + dv * dp;
     // dV/dP: the activity basis's table volume takes none; the cubic's V = Z R T / P.
     double dvP = 0.0;
     if (dp != 0) {
         const Departure r = SelflessLiquidDeparture(one, x, T, p);
         dvP = -kR * T * (r.zv.dP / p - r.zv.v / (p * p));
     }
-    const double d2 = -(sa.dT - sc.dT) - 2 * (sa.dP - sc.dP) * dp + dvP * dp * dp + dv * ddp;
+    double d = (ha.v - T * sa.v) - (hc.v - T * sc.v), d1 = -(sa.v - sc.v) + dv * dp,
+           d2 = -(sa.dT - sc.dT) - 2 * (sa.dP - sc.dP) * dp + dvP * dp * dp + dv * ddp;
+    if (part == Part::Volume) d = d1 = d2 = 0.0;
+    if (HoldsItsHeat(c)) {
+        // Less T tau (VolumeEntropy, or as given): the slope -(S_a - S_c) - tau, the second
+        // -d(S_a - S_c)/dT along p* less tau' = (V_a - V_c) p*' / T.
+        const double tau = tauAt ? *tauAt : VolumeEntropy(c, T);
+        d -= T * tau, d1 -= dv * dp + tau;
+        d2 -= -(sa.dP - sc.dP) * dp + dvP * dp * dp + dv * ddp + dv * dp / T;
+    } else if (part == Part::Volume) {
+        return {};
+    }
     // What is faded is the whole difference from the cubic without its vapour-curve term g (the cubic
     // liquid's carries it), and g itself is taken back: faded apart, g's own narrow fade near Tc put
     // methane at 300 bar 30 kJ/kmol/K below its cubic's Cp at 0.96 Tc and as far above at 0.98.
-    const Anchor g = CurveOf(c, T);
+    const Anchor g = part == Part::Volume ? Anchor{} : CurveOf(c, T);
     const double w = d + g.v, w1 = d1 + g.d1, w2 = d2 + g.d2;
     // Faded out by the component's own reduced temperature, from above the normal boiling points (the
     // published heat capacities there hold). Hydrogen's liquid, whose Cp is a fifth of methane's, from
@@ -553,14 +626,18 @@ Anchor AnchorAt(const Component& c, double T, std::optional<double> from) {
     const double fade = 1 - s.v, dfade = -s.d1 / span, ddfade = -s.d2 / (span * span);
     return {fade * w - g.v, fade * w1 + dfade * w - g.d1, fade * w2 + 2 * dfade * w1 + ddfade * w - g.d2};
 }
-Anchor AnchorSlopes(const Component& c, double T, std::optional<double> from) {
+Anchor AnchorSlopes(const Component& c, double T, std::optional<double> from, Part part = Part::Whole) {
     // The third slope by differences of the second: on a step of 0.01 K, as the second carries no
     // roots' rounding to outweigh it, and methane's blended vapour curve (115-125 K) puts a fifth slope
     // in the second that took 6e-7 of its Cp's slope at 0.05 K.
     const double h = 0.01;
-    Anchor a = AnchorAt(c, T, from);
+    const bool holds = HoldsItsHeat(c) && T < c.tc;
+    const double tau = holds ? VolumeEntropy(c, T) : 0.0;
+    Anchor a = AnchorAt(c, T, from, tau, part);
+    if (part == Part::Volume && !holds) return a;
     double f[4];
-    for (int k : {-2, -1, 1, 2}) f[k < 0 ? k + 2 : k + 1] = AnchorAt(c, T + k * h, from).d2;
+    for (int k : {-2, -1, 1, 2})
+        f[k < 0 ? k + 2 : k + 1] = AnchorAt(c, T + k * h, from, holds ? VolumeEntropyNear(c, T, tau, k * h) : 0.0, part).d2;
     a.d3 = (8 * (f[2] - f[1]) - (f[3] - f[0])) / (12 * h);
     return a;
 }
@@ -573,6 +650,15 @@ Anchor HeavyAnchorOf(const Component& c, double T) {
 Anchor UnfadedAnchorOf(const Component& c, double T) {
     return KeptAt(c, T, [&] { return AnchorSlopes(c, T, std::nullopt); });
 }
+Anchor VolumeAnchorOf(const Component& c, double T) {
+    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, AnchorFadeFrom(c), Part::Volume); });
+}
+Anchor HeavyVolumeAnchorOf(const Component& c, double T) {
+    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, HeavyAnchorFadeFrom(c), Part::Volume); });
+}
+Anchor UnfadedVolumeAnchorOf(const Component& c, double T) {
+    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, std::nullopt, Part::Volume); });
+}
 
 // G += sum u_i a_i: H gains G - T G', S -G', Cp -T G''. Each a_i fades from `from` to 1 of the lower
 // of its own Tc and the liquid's Tm = sum u_j Tc_j (a pure liquid's own): a mixture's liquid meets its
@@ -583,7 +669,8 @@ Anchor UnfadedAnchorOf(const Component& c, double T) {
 // - 20 u^3), from = sum u_j from_j the liquid's own (hydrogen's 0.5 widens the fade as its small Tc
 // narrows it: hydrogen/methane's liquid at 300 bar, x_H2 0.3, Tm 143 K, lost methane's anchor over
 // 100-143 K and its Cp fell below 0 at 126-134 K), with the x slopes it takes through Tm and from.
-void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Excessive of) {
+void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Excessive of, Part which = Part::Whole) {
+    const bool whole = which == Part::Whole;
     const size_t n = cs.size();
     double total = 0.0, tm = 0.0;
     for (double u : x) total += u;
@@ -611,10 +698,10 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
         const Component& c = *cs[i];
         auto& e = each[i];
         if (!(tm < c.tc)) {
-            const Anchor a = heavy ? HeavyAnchorOf(c, T) : AnchorOf(c, T);
+            const Anchor a = heavy ? (whole ? HeavyAnchorOf(c, T) : HeavyVolumeAnchorOf(c, T)) : whole ? AnchorOf(c, T) : VolumeAnchorOf(c, T);
             e = {a.v, a.d1, a.d2, a.d3, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
             if (late(c) && q > 0) {
-                const Anchor b = HeavyAnchorOf(c, T);
+                const Anchor b = whole ? HeavyAnchorOf(c, T) : HeavyVolumeAnchorOf(c, T);
                 const double d[4] = {b.v - a.v, b.d1 - a.d1, b.d2 - a.d2, b.d3 - a.d3};
                 for (int k = 0; k < 4; ++k) e[k] += q * d[k];
                 for (int k = 0; k < 3; ++k) e[10 + k] = d[k];
@@ -625,13 +712,13 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
             for (size_t j = 0; j < n; ++j)
                 if (const double d = fadeFrom(*cs[j]) - fadeFrom(c); d != 0) from += x[j] * scale * d;
             // The whole difference faded, and the curve term taken back throughout (AnchorAt).
-            const Anchor g = CurveOf(c, T);
+            const Anchor g = whole ? CurveOf(c, T) : Anchor{};
             const double tau = T / tm, r = (tau - from) / (1 - from);
             if (!(r < 1)) {
                 if (g.v == 0 && g.d1 == 0 && g.d2 == 0 && g.d3 == 0) continue;
                 e = {-g.v, -g.d1, -g.d2, -g.d3, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
             } else {
-                const Anchor a = UnfadedAnchorOf(c, T);
+                const Anchor a = whole ? UnfadedAnchorOf(c, T) : UnfadedVolumeAnchorOf(c, T);
                 const double k = 1 / (1 - from);
                 double f = 1.0, fr = 0.0, frr = 0.0, frrr = 0.0;   // F and its slopes by r
                 if (r > 0) {
@@ -741,7 +828,7 @@ Value Compressed(Value r, const Value& d, const Value& dr, bool entropy, double 
     r.dT += d.dT - dr.dT, r.dP = d.dP - (entropy ? kR / P : 0.0);
     return r;
 }
-Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P, Excessive of, const CubicShare* share = nullptr) {
+Value JoinedOnto(const Components& cs, const Fractions& x, double T, double P, Excessive of, const CubicShare* share) {
     double total = 0.0, tc = 0.0;
     for (size_t i = 0; i < cs.size(); ++i) total += x[i], tc += x[i] * cs[i]->tc;
     tc /= total;
@@ -754,7 +841,10 @@ Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P
         const auto part = [k](const Departure& on) -> const Value& {
             return k == Excessive::Enthalpy ? on.h : k == Excessive::Entropy ? on.s : on.cp;
         };
-        const Value a = Compressed(LiquidOn(cs, x, T, kPref, false, k), part(d), part(dr), k == Excessive::Entropy, P);
+        Value a = Compressed(LiquidOn(cs, x, T, kPref, false, k), part(d), part(dr), k == Excessive::Entropy, P);
+        // The light components' -T tau (VolumeEntropy), which the anchored cubic carries, here too: the
+        // join reads the two bases' G apart (propane/hexane 50/50 at 40 C and 100 bar lost 16% of its Cp).
+        if (share) AddAnchor(a, cs, x, T, k, Part::Volume);
         if (!share || share->Composed() == 0) return a;
         return Blended(a, LiquidOn(cs, x, T, P, true, k), share->Composed(),
                        [&](size_t i) { return share->ComposedDo() * share->DO(i); });
@@ -811,6 +901,28 @@ Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P
         r.dP += W0 * (cc.dP - ca.dP) + 2 * T * W1 * dSP - T * W2 * dGP;
         break;
     }
+    return r;
+}
+// The joined liquid passes its light components' -T tau through whole (both its bases carry it), and
+// keeps of it (1 - o)^2 of its heavy fraction o: whole, the joins' Cp through it stood 8-12% over the
+// corresponding-states estimate in propane/hexane 50/50 at 60 C; by the share's own c(o), which goes
+// from 0 to 1 over a few per cent of o, H moved with the liquid's composition enough to fall along
+// methane/benzene 90/10's flashes.
+Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P, Excessive of, const CubicShare* share = nullptr) {
+    Value r = JoinedOnto(cs, x, T, P, of, share);
+    if (!share) return r;
+    double total = 0.0, o = 0.0;
+    for (size_t i = 0; i < cs.size(); ++i) total += x[i], o += cs[i]->tc < kCubicLiquidTc ? 0.0 : x[i];
+    if (!(total > 0) || o == 0) return r;
+    o /= total;
+    Value vp{0.0, 0.0, 0.0, std::vector<double>(cs.size(), 0.0)};
+    AddAnchor(vp, cs, x, T, of, Part::Volume);
+    const double e = 1 - (1 - o) * (1 - o), eo = 2 * (1 - o);
+    for (size_t k = 0; k < r.dx.size() && k < vp.dx.size(); ++k) {
+        const double dok = ((cs[k]->tc < kCubicLiquidTc ? 0.0 : 1.0) - o) / total;
+        r.dx[k] -= e * vp.dx[k] + eo * dok * vp.v;
+    }
+    r.v -= e * vp.v, r.dT -= e * vp.dT, r.dP -= e * vp.dP;
     return r;
 }
 
