@@ -1222,30 +1222,38 @@ TEST(Physics, CompressedMethaneRichLiquidsJoinTheCubicWithTheirHeatCapacity) {
 
 // The light liquids on the cubic whose H and S are anchored onto their published liquid below Tc and
 // not past it: Cp through the anchor's fade. Just above the vapour pressure, methane's stays within
-// half of the corresponding-states estimate (above) from 0.6 to 0.94 Tc (it was 61% over at 0.76 Tc and
-// 48% under at 0.88). Compressed to 100 and 300 bar (2 to 8 Pc), from 0.5 to 1.05 Tc, methane's,
-// ethane's and propane's Cp stays positive and changes by at most 5 kJ/kmol/K per K: the fades'
+// 30% of the corresponding-states estimate (above) from 0.6 to 0.94 Tc (it was 61% over at 0.76 Tc and
+// 48% under at 0.88; 46% over and 32% under while the anchor's S took the table's volume against the
+// cubic's along p*). Compressed to 100 and 300 bar (2 to 8 Pc), from 0.5 to 1.05 Tc, methane's,
+// ethane's and propane's Cp stays positive and changes by at most 2.5 kJ/kmol/K per K: the fades'
 // slopes had taken methane at 300 bar to 0.3 kJ/kmol/K at 170 K and by 27 kJ/kmol/K per K near 185 K
 // (a narrower fade of the cubic's term toward its vapour curve), ethane and propane by 23 and 19 near
-// 0.95 Tc.
+// 0.95 Tc, and methane by 2.7 with that S. Ethane's and propane's, whose published Cp rises with T
+// there, never fall 18% below the highest they had (ethane's fell 42% at 300 bar with that S, from 90
+// kJ/kmol/K at 0.78 Tc to 52 at 0.9).
 TEST(Physics, LightLiquidsHeatCapacityThroughTheirAnchorsFade) {
     const jqp::Component& methane = Find("METHANE");
     for (double tr = 0.6; tr <= 0.94 + 1e-9; tr += 0.01) {
         const double T = tr * methane.tc, P = Psat(methane, T) + 1e5;
         const double estimate = jqp::HeatCapacity({&methane}, {1.0}, Phase::IdealGas, T, P).v +
                                 kR * (1.586 + 0.49 / (1 - tr) + methane.omega * (4.2775 + 6.3 * std::cbrt(1 - tr) / tr + 0.4355 / (1 - tr)));
-        EXPECT_NEAR(jqp::HeatCapacity({&methane}, {1.0}, Phase::Liquid, T, P).v, estimate, 0.5 * estimate) << "methane at " << tr << " Tc";
+        EXPECT_NEAR(jqp::HeatCapacity({&methane}, {1.0}, Phase::Liquid, T, P).v, estimate, 0.3 * estimate) << "methane at " << tr << " Tc";
     }
     for (const char* name : {"METHANE", "ETHANE", "PROPANE"}) {
         const jqp::Component& c = Find(name);
+        const bool rises = std::string(name) != "METHANE";
         for (double bar : {100.0, 300.0}) {
             const double P = bar * jqp::kBar;
-            double last = 0.0;
+            double last = 0.0, peak = 0.0;
             for (double T = std::ceil(0.5 * c.tc); T <= 1.05 * c.tc; T += 1.0) {
                 const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, P).v / 1e3;
                 EXPECT_GT(cp, 0.0) << name << " at " << T << " K, " << bar << " bar";
                 if (last != 0.0) {
-                    EXPECT_NEAR(cp, last, 5.0) << name << " at " << T << " K, " << bar << " bar";
+                    EXPECT_NEAR(cp, last, 2.5) << name << " at " << T << " K, " << bar << " bar";
+                }
+                peak = std::fmax(peak, cp);
+                if (rises) {
+                    EXPECT_GT(cp, 0.82 * peak) << name << " at " << T << " K, " << bar << " bar";
                 }
                 last = cp;
             }
