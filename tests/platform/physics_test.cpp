@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -650,6 +651,47 @@ TEST(Physics, LiquidHeatDependsOnNoEarlierCall) {
     };
     const auto forward = each(false), backward = each(true);
     for (size_t k = 0; k < points.size(); ++k) EXPECT_EQ(forward[k], backward[k]) << points[k].first << " K, " << points[k].second << " bar";
+}
+
+// A light liquid's H, S and Cp through its anchor's volume term, whose table each component builds
+// once for every thread: four threads asking at once, each over the points in its own order, and then
+// one alone, find the same values. Ethane, propane and n-butane below their Tc at 50 bar, and
+// propane/hexane at 100 bar (a joined liquid, whose activity basis takes the term too).
+TEST(Physics, LightLiquidHeatIsTheSameWhicheverThreadAskedFirst) {
+    const struct {
+        Components cs;
+        Fractions x;
+        double bar;
+    } liquids[] = {{{&Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE")}, {0.3, 0.4, 0.3}, 50.0},
+                   {{&Find("PROPANE"), &Find("HEXANE")}, {0.5, 0.5}, 100.0}};
+    const std::vector<double> kelvin{200.0, 240.0, 270.0, 290.0};
+    auto from = [&](size_t start) {
+        std::vector<std::vector<double>> seen(kelvin.size());
+        for (size_t k = 0; k < kelvin.size(); ++k) {
+            const size_t at = (start + k) % kelvin.size();
+            for (const auto& l : liquids)
+                for (const jqp::Value& v : {jqp::Enthalpy(l.cs, l.x, Phase::Liquid, kelvin[at], l.bar),
+                                            jqp::Entropy(l.cs, l.x, Phase::Liquid, kelvin[at], l.bar),
+                                            jqp::HeatCapacity(l.cs, l.x, Phase::Liquid, kelvin[at], l.bar)}) {
+                    seen[at].insert(seen[at].end(), {v.v, v.dT, v.dP});
+                    seen[at].insert(seen[at].end(), v.dx.begin(), v.dx.end());
+                }
+        }
+        return seen;
+    };
+    std::atomic<bool> go{false};
+    std::vector<std::vector<std::vector<double>>> each(4);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < each.size(); ++i)
+        threads.emplace_back([&, i] {
+            while (!go.load()) std::this_thread::yield();
+            each[i] = from(i);
+        });
+    go.store(true);
+    for (std::thread& t : threads) t.join();
+    const auto alone = from(0);
+    for (size_t i = 0; i < each.size(); ++i)
+        for (size_t k = 0; k < kelvin.size(); ++k) EXPECT_EQ(each[i][k], alone[k]) << "thread " << i << ", " << kelvin[k] << " K";
 }
 
 // The ions and the salt have no vapour: in a brine their K-values are far below the water's.

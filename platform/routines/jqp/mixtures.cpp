@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <numbers>
 #include <string_view>
 #include <utility>
@@ -523,50 +525,96 @@ bool HoldsItsHeat(const Component& c) { return c.tc < kCubicLiquidTc && std::str
 constexpr double kVolumeEntropyTop = 0.95;
 // tau' = (V_a - V_c) p*' / T.
 double VolumeSlope(const Component& c, double t) {
-    thread_local Components one(1);
-    static const Fractions x{1.0};
-    one[0] = &c;
     const std::optional<LnPsat> l = VapourPressure(c, t);
     if (!l) return 0.0;
     const double psat = std::exp(l->v);
     if (psat < 100.0 || psat > c.pc) return 0.0;   // where AnchorAt holds p*, it has no slope
-    const double dv = c.vliq - kR * t * LiquidDeparture(one, x, t, psat, false).zv.v / psat;
+    const double dv = c.vliq - kR * t * PureLiquidZ(c, t, psat) / psat;
     return dv * psat * l->dT / t;
 }
-double VolumeEntropyAt(const Component& c, double T) {
+// Gauss' two points over [a, b]: a node's step to the next and a T's from its node alike.
+double VolumeStep(const Component& c, double a, double b) {
+    const double m = 0.5 * (a + b), d = (b - a) * (0.5 / std::sqrt(3.0));
+    return 0.5 * (b - a) * (VolumeSlope(c, m - d) + VolumeSlope(c, m + d));
+}
+// tau on nodes kVolumeNode of Tc apart up to Tc, with the vapour curve's knots and the ends of the
+// slope (where p* leaves 100 Pa below and reaches Pc) among them, so that no step spans a kink:
+// each node's tau the one below's plus VolumeStep between them, from kVolumeEntropyTop of Tc, whose
+// tau (to Tc) is worked out finely. tau at T is its node's below plus VolumeStep from there, which
+// meets every node and whose slope is the integrand's to (step / its scale)^4: quadrature from T to
+// the top at each T took some 50 solves of the cubic a point, a third of a light-with-heavy flash.
+constexpr double kVolumeNode = 0.0025;
+struct VolumeTable {
+    const Component* c = nullptr;
+    std::vector<double> t, tau;   // the nodes ascending
+};
+VolumeTable VolumeTableFor(const Component& c) {
+    VolumeTable r{&c, {}, {}};
+    const double top = kVolumeEntropyTop * c.tc, step = kVolumeNode * c.tc;
+    const auto above = [&](double t, double p) {
+        const std::optional<LnPsat> l = VapourPressure(c, t);
+        return l && std::exp(l->v) >= p;
+    };
+    // Where p* crosses p on [lo, hi], if it does there.
+    const auto crossing = [&](double lo, double hi, double p) -> std::optional<double> {
+        if (above(lo, p) || !above(hi, p)) return std::nullopt;
+        for (int it = 0; it < 100 && hi - lo > 1e-12 * c.tc; ++it) (above(0.5 * (lo + hi), p) ? hi : lo) = 0.5 * (lo + hi);
+        return hi;
+    };
+    double bottom = 0.05 * c.tc;
+    while (above(bottom, 100.0) && bottom > 1e-3) bottom *= 0.5;
+    if (const std::optional<double> b = crossing(bottom, top, 100.0)) bottom = *b;
+    std::vector<double>& t = r.t;
+    t.push_back(bottom);
+    for (double k : VapourCurveKnots(c).at) t.push_back(k);
+    if (const std::optional<double> p = crossing(bottom, c.tc, c.pc)) t.push_back(*p);
+    for (int j = 0; top - j * step > bottom; ++j) t.push_back(top - j * step);
+    for (int j = 1; top + j * step < c.tc; ++j) t.push_back(top + j * step);
+    t.push_back(c.tc);
+    std::sort(t.begin(), t.end());
+    t.erase(std::remove_if(t.begin(), t.end(), [&](double v) { return v < bottom || v > c.tc; }), t.end());
+    t.erase(std::unique(t.begin(), t.end()), t.end());
+    // From the top to Tc, the cubic's liquid root at p* ending near Tc (hydrogen's and CO's from
+    // 0.96 Tc): in fine pieces of Gauss' sixteen points.
     static const QuadratureOf<16> q;
     auto piece = [&](double a, double b) {
         double sum = 0.0;
         for (int i = 0; i < q.kN; ++i) sum += q.w[i] * VolumeSlope(c, a + (b - a) * q.x[i]);
         return sum * (b - a);
     };
-    // From T to kVolumeEntropyTop of Tc, in pieces between the vapour curve's knots: a rule across a
-    // knot, or across the end of the cubic's liquid root at p* near Tc (hydrogen's and CO's from 0.96
-    // Tc), moved with T and put dS/dT 1e-4 off Cp / T.
-    const double top = kVolumeEntropyTop * c.tc, lo = std::fmin(T, top), hi = std::fmax(T, top);
-    double sum = 0.0, from = lo;
-    for (double k : VapourCurveKnots(c).at)
-        if (k > from && k < hi) sum += piece(from, k), from = k;
-    sum += piece(from, hi);
-    // The rest, to Tc, one constant per component, worked out once per thread and finely.
-    thread_local std::vector<std::pair<const Component*, double>> known;
-    auto rest = std::find_if(known.begin(), known.end(), [&](const auto& e) { return e.first == &c; });
-    if (rest == known.end()) {
-        constexpr int kPieces = 64;
-        double r = 0.0;
-        for (int m = 0; m < kPieces; ++m) r += piece(top + (c.tc - top) * m / kPieces, top + (c.tc - top) * (m + 1) / kPieces);
-        known.emplace_back(&c, -r);
-        rest = known.end() - 1;
-    }
-    return (T < top ? -sum : sum) + rest->second;
+    constexpr int kPieces = 64;
+    double rest = 0.0;
+    for (int m = 0; m < kPieces; ++m) rest += piece(top + (c.tc - top) * m / kPieces, top + (c.tc - top) * (m + 1) / kPieces);
+    r.tau.assign(t.size(), 0.0);
+    const size_t at = std::lower_bound(t.begin(), t.end(), top) - t.begin();
+    r.tau[at] = -rest;
+    for (size_t i = at; i > 0; --i) r.tau[i - 1] = r.tau[i] - VolumeStep(c, t[i - 1], t[i]);
+    for (size_t i = at + 1; i < t.size(); ++i) r.tau[i] = r.tau[i - 1] + VolumeStep(c, t[i - 1], t[i]);
+    return r;
+}
+// Each component's table, built once on its first use by any thread and shared (each thread keeps
+// the ones it has looked up).
+const VolumeTable& VolumeTableOf(const Component& c) {
+    thread_local std::vector<const VolumeTable*> mine;
+    for (const VolumeTable* e : mine)
+        if (e->c == &c) return *e;
+    static std::mutex guard;
+    static std::deque<VolumeTable>& all = *new std::deque<VolumeTable>;   // outlives every thread
+    const std::lock_guard<std::mutex> lock(guard);
+    auto e = std::find_if(all.begin(), all.end(), [&](const VolumeTable& k) { return k.c == &c; });
+    if (e == all.end()) e = all.insert(all.end(), VolumeTableFor(c));
+    mine.push_back(&*e);
+    return *e;
+}
+double VolumeEntropyAt(const Component& c, double T) {
+    const VolumeTable& k = VolumeTableOf(c);
+    if (!(T > k.t.front())) return k.tau.front();   // no slope below
+    if (!(T < k.t.back())) return k.tau.back();
+    const size_t i = std::upper_bound(k.t.begin(), k.t.end(), T) - k.t.begin() - 1;
+    return k.tau[i] + VolumeStep(c, k.t[i], T);
 }
 double VolumeEntropy(const Component& c, double T) {
     return KeptAt(c, T, [&] { return VolumeEntropyAt(c, T); });
-}
-// tau at T + h from tau at T: over a step this short two of Gauss' points hold it to rounding.
-double VolumeEntropyNear(const Component& c, double T, double tau, double h) {
-    const double g = 0.5 / std::sqrt(3.0);
-    return tau + 0.5 * h * (VolumeSlope(c, T + (0.5 - g) * h) + VolumeSlope(c, T + (0.5 + g) * h));
 }
 // Faded from `from` of Tc, or unfaded (none) below Tc where a mixture's liquid fades it instead
 // (AddAnchor, which takes the curve term back): a_i and its first two slopes, exact. Along p*(T), on each basis dG/dT = -S + V p*' and
@@ -574,20 +622,26 @@ double VolumeEntropyNear(const Component& c, double T, double tau, double h) {
 // differences of the first carried the roots' rounding into Cp (6e-12 of it from point to point, a
 // quarter of a millionth of propane/hexane's dCp/dT at 40 C), and across the ends of methane's blended
 // vapour curve (115 and 125 K) put its liquid's Cp off by up to 43 kJ/kmol/K within 0.05 K of them.
-// Its part: the whole anchor, or (Volume) only what tau adds to it, -T tau, a light component's
-// alone (the joined liquid's activity basis takes it too, HeavyLiquidOf).
-enum class Part { Whole, Volume };
-Anchor AnchorAt(const Component& c, double T, std::optional<double> from, std::optional<double> tauAt = std::nullopt, Part part = Part::Whole) {
-    if (!(c.tb > 0) || !(c.tc > 0) || !(c.pc > 0) || !(T < c.tc)) return {};
+// With tau as given: the whole anchor, and apart what tau adds to it (-T tau, a light component's
+// alone; the joined liquid's activity basis takes it too, HeavyLiquidOf), both on the same solves;
+// how both move with tau (perTau) and tau's slope there.
+struct AnchorTerms {
+    Anchor whole, volume, perTau;
+    double slope = 0.0;
+};
+AnchorTerms AnchorAt(const Component& c, double T, std::optional<double> from, double tau) {
+    AnchorTerms r;
+    if (!(c.tb > 0) || !(c.tc > 0) || !(c.pc > 0) || !(T < c.tc)) return r;
     const std::optional<LnPsat> l = VapourPressure(c, T);
-    if (!l) return {};
+    if (!l) return r;
     // Not below 100 Pa: far below a triple point p* leaves the cubic's liquid root nothing to resolve,
     // and a liquid's G hardly moves with P there.
     const double psat = std::exp(l->v), p = std::fmin(std::fmax(psat, 100.0), c.pc);
     const bool on = p == psat;
     const double dp = on ? psat * l->dT : 0.0, ddp = on ? psat * (l->dTT + l->dT * l->dT) : 0.0;
-    const Components one{&c};
-    const Fractions x{1.0};
+    thread_local Components one(1);
+    static const Fractions x{1.0};
+    one[0] = &c;
     const Value ha = LiquidOn(one, x, T, p, false, Excessive::Enthalpy, false),
                 sa = LiquidOn(one, x, T, p, false, Excessive::Entropy, false),
                 hc = LiquidOn(one, x, T, p, true, Excessive::Enthalpy, false),
@@ -596,68 +650,85 @@ Anchor AnchorAt(const Component& c, double T, std::optional<double> from, std::o
     // dV/dP: the activity basis's table volume takes none; the cubic's V = Z R T / P.
     double dvP = 0.0;
     if (dp != 0) {
-        const Departure r = SelflessLiquidDeparture(one, x, T, p);
-        dvP = -kR * T * (r.zv.dP / p - r.zv.v / (p * p));
+        const Departure e = SelflessLiquidDeparture(one, x, T, p);
+        dvP = -kR * T * (e.zv.dP / p - e.zv.v / (p * p));
     }
     double d = (ha.v - T * sa.v) - (hc.v - T * sc.v), d1 = -(sa.v - sc.v) + dv * dp,
            d2 = -(sa.dT - sc.dT) - 2 * (sa.dP - sc.dP) * dp + dvP * dp * dp + dv * ddp;
-    if (part == Part::Volume) d = d1 = d2 = 0.0;
+    double v = 0.0, v1 = 0.0, v2 = 0.0, t = 0.0, t1 = 0.0;   // the Volume part; by tau
     if (HoldsItsHeat(c)) {
-        // Less T tau (VolumeEntropy, or as given): the slope -(S_a - S_c) - tau, the second
-        // -d(S_a - S_c)/dT along p* less tau' = (V_a - V_c) p*' / T.
-        const double tau = tauAt ? *tauAt : VolumeEntropy(c, T);
-        d -= T * tau, d1 -= dv * dp + tau;
-        d2 -= -(sa.dP - sc.dP) * dp + dvP * dp * dp + dv * ddp + dv * dp / T;
-    } else if (part == Part::Volume) {
-        return {};
+        // Less T tau: the slope -(S_a - S_c) - tau, the second -d(S_a - S_c)/dT along p* less tau' =
+        // (V_a - V_c) p*' / T.
+        const double e2 = -(sa.dP - sc.dP) * dp + dvP * dp * dp + dv * ddp + dv * dp / T;
+        d -= T * tau, d1 -= dv * dp + tau, d2 -= e2;
+        v = -(T * tau), v1 = -(dv * dp + tau), v2 = -e2;
+        t = -T, t1 = -1.0;
+        r.slope = dv * dp / T;
     }
     // What is faded is the whole difference from the cubic without its vapour-curve term g (the cubic
     // liquid's carries it), and g itself is taken back: faded apart, g's own narrow fade near Tc put
     // methane at 300 bar 30 kJ/kmol/K below its cubic's Cp at 0.96 Tc and as far above at 0.98.
-    const Anchor g = part == Part::Volume ? Anchor{} : CurveOf(c, T);
+    const Anchor g = CurveOf(c, T);
     const double w = d + g.v, w1 = d1 + g.d1, w2 = d2 + g.d2;
     // Faded out by the component's own reduced temperature, from above the normal boiling points (the
     // published heat capacities there hold). Hydrogen's liquid, whose Cp is a fifth of methane's, from
     // half its Tc: the fade's slopes in Cp would outweigh it near Tc.
-    if (!from) return {w, w1, w2};
-    const double span = (1 - *from) * c.tc, r = (T - *from * c.tc) / span;
-    if (!(r > 0)) return {d, d1, d2};
-    const SmoothStep s = SmoothStepAt(r);
+    if (!from) {
+        r.whole = {w, w1, w2}, r.volume = {v, v1, v2}, r.perTau = {t, t1, 0.0};
+        return r;
+    }
+    const double span = (1 - *from) * c.tc, u = (T - *from * c.tc) / span;
+    if (!(u > 0)) {
+        r.whole = {d, d1, d2}, r.volume = {v, v1, v2}, r.perTau = {t, t1, 0.0};
+        return r;
+    }
+    const SmoothStep s = SmoothStepAt(u);
     const double fade = 1 - s.v, dfade = -s.d1 / span, ddfade = -s.d2 / (span * span);
-    return {fade * w - g.v, fade * w1 + dfade * w - g.d1, fade * w2 + 2 * dfade * w1 + ddfade * w - g.d2};
+    r.whole = {fade * w - g.v, fade * w1 + dfade * w - g.d1, fade * w2 + 2 * dfade * w1 + ddfade * w - g.d2};
+    r.volume = {fade * v, fade * v1 + dfade * v, fade * v2 + 2 * dfade * v1 + ddfade * v};
+    r.perTau = {fade * t, fade * t1 + dfade * t, 2 * dfade * t1 + ddfade * t};
+    return r;
 }
-Anchor AnchorSlopes(const Component& c, double T, std::optional<double> from, Part part = Part::Whole) {
+// An anchor's part: the whole, or (Volume) only what tau adds to it.
+enum class Part { Whole, Volume };
+struct Anchors {
+    Anchor whole, volume;
+};
+Anchors AnchorSlopes(const Component& c, double T, std::optional<double> from) {
     // The third slope by differences of the second: on a step of 0.01 K, as the second carries no
     // roots' rounding to outweigh it, and methane's blended vapour curve (115-125 K) puts a fifth slope
     // in the second that took 6e-7 of its Cp's slope at 0.05 K.
     const double h = 0.01;
-    const bool holds = HoldsItsHeat(c) && T < c.tc;
-    const double tau = holds ? VolumeEntropy(c, T) : 0.0;
-    Anchor a = AnchorAt(c, T, from, tau, part);
-    if (part == Part::Volume && !holds) return a;
-    double f[4];
-    for (int k : {-2, -1, 1, 2})
-        f[k < 0 ? k + 2 : k + 1] = AnchorAt(c, T + k * h, from, holds ? VolumeEntropyNear(c, T, tau, k * h) : 0.0, part).d2;
-    a.d3 = (8 * (f[2] - f[1]) - (f[3] - f[0])) / (12 * h);
-    return a;
+    const double tau = HoldsItsHeat(c) && T < c.tc ? VolumeEntropy(c, T) : 0.0;
+    AnchorTerms at[5];
+    for (int k = -2; k <= 2; ++k) at[k + 2] = AnchorAt(c, T + k * h, from, tau);
+    // tau at T + k h from T's by the integral of the quartic through the five points' slopes (which
+    // the solves there give): to rounding, where two-point rules over each step took 8 more solves.
+    static constexpr double kTo[5][5] = {{-29.0 / 90, -62.0 / 45, -4.0 / 15, -2.0 / 45, 1.0 / 90},
+                                         {19.0 / 720, -173.0 / 360, -19.0 / 30, 37.0 / 360, -11.0 / 720},
+                                         {0, 0, 0, 0, 0},
+                                         {11.0 / 720, -37.0 / 360, 19.0 / 30, 173.0 / 360, -19.0 / 720},
+                                         {-1.0 / 90, 2.0 / 45, 4.0 / 15, 62.0 / 45, 29.0 / 90}};
+    double fw[5], fv[5];
+    for (int k = 0; k < 5; ++k) {
+        double dt = 0.0;
+        for (int j = 0; j < 5; ++j) dt += kTo[k][j] * at[j].slope;
+        fw[k] = at[k].whole.d2 + h * dt * at[k].perTau.d2, fv[k] = at[k].volume.d2 + h * dt * at[k].perTau.d2;
+    }
+    Anchors r{at[2].whole, at[2].volume};
+    r.whole.d3 = (8 * (fw[3] - fw[1]) - (fw[4] - fw[0])) / (12 * h);
+    r.volume.d3 = (8 * (fv[3] - fv[1]) - (fv[4] - fv[0])) / (12 * h);
+    return r;
 }
-Anchor AnchorOf(const Component& c, double T) {
-    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, AnchorFadeFrom(c)); });
+Anchor Of(const Anchors& a, Part part) { return part == Part::Whole ? a.whole : a.volume; }
+Anchor AnchorOf(const Component& c, double T, Part part) {
+    return Of(KeptAt(c, T, [&] { return AnchorSlopes(c, T, AnchorFadeFrom(c)); }), part);
 }
-Anchor HeavyAnchorOf(const Component& c, double T) {
-    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, HeavyAnchorFadeFrom(c)); });
+Anchor HeavyAnchorOf(const Component& c, double T, Part part) {
+    return Of(KeptAt(c, T, [&] { return AnchorSlopes(c, T, HeavyAnchorFadeFrom(c)); }), part);
 }
-Anchor UnfadedAnchorOf(const Component& c, double T) {
-    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, std::nullopt); });
-}
-Anchor VolumeAnchorOf(const Component& c, double T) {
-    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, AnchorFadeFrom(c), Part::Volume); });
-}
-Anchor HeavyVolumeAnchorOf(const Component& c, double T) {
-    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, HeavyAnchorFadeFrom(c), Part::Volume); });
-}
-Anchor UnfadedVolumeAnchorOf(const Component& c, double T) {
-    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, std::nullopt, Part::Volume); });
+Anchor UnfadedAnchorOf(const Component& c, double T, Part part) {
+    return Of(KeptAt(c, T, [&] { return AnchorSlopes(c, T, std::nullopt); }), part);
 }
 
 // G += sum u_i a_i: H gains G - T G', S -G', Cp -T G''. Each a_i fades from `from` to 1 of the lower
@@ -698,10 +769,10 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
         const Component& c = *cs[i];
         auto& e = each[i];
         if (!(tm < c.tc)) {
-            const Anchor a = heavy ? (whole ? HeavyAnchorOf(c, T) : HeavyVolumeAnchorOf(c, T)) : whole ? AnchorOf(c, T) : VolumeAnchorOf(c, T);
+            const Anchor a = heavy ? HeavyAnchorOf(c, T, which) : AnchorOf(c, T, which);
             e = {a.v, a.d1, a.d2, a.d3, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
             if (late(c) && q > 0) {
-                const Anchor b = whole ? HeavyAnchorOf(c, T) : HeavyVolumeAnchorOf(c, T);
+                const Anchor b = HeavyAnchorOf(c, T, which);
                 const double d[4] = {b.v - a.v, b.d1 - a.d1, b.d2 - a.d2, b.d3 - a.d3};
                 for (int k = 0; k < 4; ++k) e[k] += q * d[k];
                 for (int k = 0; k < 3; ++k) e[10 + k] = d[k];
@@ -718,7 +789,7 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
                 if (g.v == 0 && g.d1 == 0 && g.d2 == 0 && g.d3 == 0) continue;
                 e = {-g.v, -g.d1, -g.d2, -g.d3, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
             } else {
-                const Anchor a = whole ? UnfadedAnchorOf(c, T) : UnfadedVolumeAnchorOf(c, T);
+                const Anchor a = UnfadedAnchorOf(c, T, which);
                 const double k = 1 / (1 - from);
                 double f = 1.0, fr = 0.0, frr = 0.0, frrr = 0.0;   // F and its slopes by r
                 if (r > 0) {
@@ -915,7 +986,10 @@ Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P
     for (size_t i = 0; i < cs.size(); ++i) total += x[i], o += cs[i]->tc < kCubicLiquidTc ? 0.0 : x[i];
     if (!(total > 0) || o == 0) return r;
     o /= total;
-    Value vp{0.0, 0.0, 0.0, std::vector<double>(cs.size(), 0.0)};
+    // Kept from call to call (nothing AddAnchor asks comes back here).
+    thread_local Value vp;
+    vp.v = vp.dT = vp.dP = 0.0;
+    vp.dx.assign(cs.size(), 0.0);
     AddAnchor(vp, cs, x, T, of, Part::Volume);
     const double e = 1 - (1 - o) * (1 - o), eo = 2 * (1 - o);
     for (size_t k = 0; k < r.dx.size() && k < vp.dx.size(); ++k) {

@@ -1546,6 +1546,13 @@ bool DenseOneFluid(const Components& cs, const Fractions& y, double T, double P)
     return RootOf(cs, y, T, P, false, false).inflection;
 }
 
+double PureLiquidZ(const Component& c, double T, double P) {
+    thread_local Components one(1);
+    static const Fractions x{1.0};
+    one[0] = &c;
+    return RootOf(one, x, T, P, false, true).z;
+}
+
 bool LiquidExists(const Components& cs, const Fractions& x, double T, double P) {
     return !RootOf(cs, x, T, P, true, true).pseudo;
 }

@@ -248,6 +248,9 @@ bool VapourExists(const Components& cs, const Fractions& y, double T, double P);
 // and its one root lies below it: a dense fluid past its critical point (hydrogen at 34 K and 20
 // bar), one phase of the cubic's however it is called, not a vapour continued past its spinodal.
 bool DenseOneFluid(const Components& cs, const Fractions& y, double T, double P);
+// The pure liquid's Z on the cubic's liquid root at T, P: LiquidDeparture's, without its slopes
+// (a twentieth of its price).
+double PureLiquidZ(const Component& c, double T, double P);
 // Whether the cubic holds a liquid root for the liquid x at T, P (not the continued one of a mixture
 // whose liquid root has left).
 bool LiquidExists(const Components& cs, const Fractions& x, double T, double P);
