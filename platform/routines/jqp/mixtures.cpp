@@ -768,6 +768,7 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
     for (size_t i = 0; i < n; ++i) {
         const Component& c = *cs[i];
         auto& e = each[i];
+        if (!whole && !(HoldsItsHeat(c) && T < c.tc)) continue;   // no tau: its Volume part is 0 throughout
         if (!(tm < c.tc)) {
             const Anchor a = heavy ? HeavyAnchorOf(c, T, which) : AnchorOf(c, T, which);
             e = {a.v, a.d1, a.d2, a.d3, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
