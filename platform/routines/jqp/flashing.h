@@ -427,10 +427,10 @@ inline double Apart(const State& s) {
     for (size_t i = 0; i < s.x.size(); ++i) apart = std::fmax(apart, std::fabs(s.y[i] - s.x[i]));
     return apart;
 }
-// Whether a split's vapour is its lighter phase, by its components' Tc.
-inline bool VapourLighter(const Feed& feed, const State& s) {
+// Whether composition a is lighter than b, by its components' Tc.
+inline bool Lighter(const Feed& feed, const Fractions& a, const Fractions& b) {
     double by = 0.0;
-    for (size_t i = 0; i < s.x.size(); ++i) by += (s.y[i] - s.x[i]) * feed.cs[i]->tc;
+    for (size_t i = 0; i < a.size(); ++i) by += (a[i] - b[i]) * feed.cs[i]->tc;
     return by < 0;
 }
 inline bool Trivial(const Feed& feed, const State& s) {
@@ -631,9 +631,8 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
         // decides, and an unstable feed is split again from the trial phase that showed it.
         s.reset();
         auto splitFrom = [&](const Fractions& w) {
-            double lighter = 0.0;   // whether the trial is the vapour's side of the feed
-            for (size_t i = 0; i < w.size(); ++i) lighter += (w[i] - feed.z[i]) * feed.cs[i]->tc;
-            std::optional<State> split = lighter < 0 ? Substituted(feed, m, t, p, feed.z, w) : Substituted(feed, m, t, p, w, feed.z);
+            // The trial on the vapour's side of the feed or the liquid's.
+            std::optional<State> split = Lighter(feed, w, feed.z) ? Substituted(feed, m, t, p, feed.z, w) : Substituted(feed, m, t, p, w, feed.z);
             if (split && Trivial(feed, *split)) split.reset();
             return split;
         };
@@ -735,7 +734,7 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
     // liquid beside the activity basis's, whose G by x cross (isobutane/toluene 70/30 at 65 bar and
     // 20 C, the vapour 0.64 isobutane over a liquid of 0.77, where the cubic alone holds one phase).
     if (s->vf > 0 && s->vf < 1 && bubble > 1 && Apart(*s) > kApartDense && !OnlyComponent(feed) &&
-        jqp::CubicLiquid(feed.cs, feed.z) && VapourLighter(feed, *s) &&
+        jqp::CubicLiquid(feed.cs, feed.z) && Lighter(feed, s->y, s->x) &&
         jqp::DenseOneFluid(feed.cs, s->y, t + jqp::kCelsius, p * jqp::kBar))
         return s;
     // A liquid off the cubic that would boil, under a split whose "vapour" the cubic does not hold, is

@@ -731,6 +731,14 @@ Anchor UnfadedAnchorOf(const Component& c, double T, Part part) {
     return Of(KeptAt(c, T, [&] { return AnchorSlopes(c, T, std::nullopt); }), part);
 }
 
+// What a term g(T) of G adds to H (g - T g'), S (-g') or Cp (-T g''), and to its T slope (given dT):
+// g[0..3] the term and its three T slopes (the fraction slopes need g[0..2] alone).
+void AddGibbsTerm(Excessive of, double T, const double* g, double& value, double* dT) {
+    if (of == Excessive::Enthalpy) value += g[0] - T * g[1], dT ? *dT += -T * g[2] : 0.0;
+    if (of == Excessive::Entropy) value += -g[1], dT ? *dT += -g[2] : 0.0;
+    if (of == Excessive::HeatCapacity) value += -T * g[2], dT ? *dT += -g[2] - T * g[3] : 0.0;
+}
+
 // G += sum u_i a_i: H gains G - T G', S -G', Cp -T G''. Each a_i fades from `from` to 1 of the lower
 // of its own Tc and the liquid's Tm = sum u_j Tc_j (a pure liquid's own): a mixture's liquid meets its
 // vapour on one root near Tm, not at its components' Tc, and a liquid that keeps its anchors there
@@ -817,13 +825,7 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
         for (int k = 0; k < 4; ++k) G[k] += u * e[k];
         for (int k = 0; k < 3; ++k) M[k] += u * e[4 + k], Q[k] += u * e[7 + k], O[k] += u * e[10 + k];
     }
-    // The value and its T slope from G's slopes g[0..3]; the fraction slopes from g[0..2] alone.
-    auto part = [&](const double* g, double& value, double* dT) {
-        if (of == Excessive::Enthalpy) value += g[0] - T * g[1], dT ? *dT += -T * g[2] : 0.0;
-        if (of == Excessive::Entropy) value += -g[1], dT ? *dT += -g[2] : 0.0;
-        if (of == Excessive::HeatCapacity) value += -T * g[2], dT ? *dT += -g[2] - T * g[3] : 0.0;
-    };
-    part(G, v.v, &v.dT);
+    AddGibbsTerm(of, T, G, v.v, &v.dT);
     double from = 0.0, fromQ = 0.0;   // the liquid's, for the slopes through it, and its slope by q
     for (size_t j = 0; j < n; ++j) {
         from += x[j] * scale * fadeFrom(*cs[j]);
@@ -837,7 +839,7 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
         const double dtm = (cs[k]->tc - tm) * scale, dfrom = (fadeFrom(*cs[k]) - from) * scale + fromQ * dq;
         double g[3];
         for (int m = 0; m < 3; ++m) g[m] = (each[k][m] - G[m]) * scale + M[m] * dtm + Q[m] * dfrom + O[m] * dq;
-        part(g, v.dx[k], nullptr);
+        AddGibbsTerm(of, T, g, v.dx[k], nullptr);
     }
 }
 
@@ -1129,17 +1131,12 @@ Value OneFluidOf(const Components& cs, const Fractions& x, double T, double P, E
         const double u = x[i] * scale;
         sum.v += u * g.v, sum.d1 += u * g.d1, sum.d2 += u * g.d2, sum.d3 += u * g.d3;
     }
-    // G loses sum u_i R T t_i: H loses g - T g', S -g', Cp -T g''.
-    auto part = [&](const Anchor& g) -> std::pair<double, double> {
-        if (of == Excessive::Enthalpy) return {g.v - T * g.d1, -T * g.d2};
-        if (of == Excessive::Entropy) return {-g.d1, -g.d2};
-        return {-T * g.d2, -g.d2 - T * g.d3};
-    };
-    const auto [value, slope] = part(sum);
-    v.v -= value, v.dT -= slope;
+    // G loses sum u_i R T t_i.
+    const double less[4] = {-sum.v, -sum.d1, -sum.d2, -sum.d3};
+    AddGibbsTerm(of, T, less, v.v, &v.dT);
     for (size_t k = 0; k < v.dx.size() && k < n; ++k) {
-        const Anchor d{(each[k].v - sum.v) * scale, (each[k].d1 - sum.d1) * scale, (each[k].d2 - sum.d2) * scale, 0.0};
-        v.dx[k] -= part(d).first;
+        const double d[3] = {-(each[k].v - sum.v) * scale, -(each[k].d1 - sum.d1) * scale, -(each[k].d2 - sum.d2) * scale};
+        AddGibbsTerm(of, T, d, v.dx[k], nullptr);
     }
     return v;
 }

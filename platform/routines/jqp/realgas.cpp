@@ -260,10 +260,14 @@ constexpr double kVirialSpan = 0.4, kVirialFade = 0.25, kVirialStiff = 0.05;
 // The continued vapour's root distance below the inflection, 1 - z_root / z, across which its Z's
 // slopes go over from the root's into the inflection's own (the virial term below).
 constexpr double kHandOver = 0.05;
+// The quintic step over [0, 1] (x from 0 up), 1 past it.
+template <class S>
+S QuinticStep(const S& x) {
+    return Real(x) < 1 ? x * x * x * (10.0 + x * (6.0 * x - 15.0)) : S(1.0);
+}
 template <class S>
 S VirialExcess(const Constants& k, const S& tr) {
-    const S x = (tr - 1.0) / kVirialSpan;
-    const S step = Real(x) < 1 ? x * x * x * (10.0 + x * (6.0 * x - 15.0)) : S(1.0);
+    const S step = QuinticStep((tr - 1.0) / kVirialSpan);
     const S alphaB = tr * (0.0778 - NonPolarReduced(k, tr) - (k.polar ? PolarTerm(*k.polar, tr) : S(0.0))) / 0.45724;
     return (k.rootAc * k.rootAc / (kR * k.tc)) * (BlendedAlpha(k, tr) - alphaB) / tr * step;
 }
@@ -355,11 +359,9 @@ std::pair<S, S> PolarAndDilute(const Constants& k, const S& tr) {
         polar = Clipped(Soft(alphaB) - cubic);
         e = cubic + polar - alphaB;
     } else {
-        const S x = (tr - 1.0) / kVirialSpan;
-        e = (BlendedAlpha(k, tr) - alphaB) * (1.0 - x * x * x * (10.0 + x * (6.0 * x - 15.0)));
+        e = (BlendedAlpha(k, tr) - alphaB) * (1.0 - QuinticStep((tr - 1.0) / kVirialSpan));
     }
-    const S x = (tr - kDiluteFrom) / kDiluteRamp;
-    const S ramp = Real(x) < 1 ? x * x * x * (10.0 + x * (6.0 * x - 15.0)) : S(1.0);
+    const S ramp = QuinticStep((tr - kDiluteFrom) / kDiluteRamp);
     return {(k.rootAc * k.rootAc) * polar, (k.rootAc * k.rootAc / (kR * k.tc)) * e / tr * ramp};
 }
 bool Dilute(const Constants& k, double T) { return k.own && k.polar && T > kDiluteFrom * k.tc && T < kDiluteTo * k.tc; }
