@@ -2,7 +2,9 @@
 // hooks act on its own calls, and the lists and structures it names are its own.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "support.h"
 
@@ -59,6 +61,37 @@ TEST_F(PerThread, EachThreadHasItsOwnLogHooksListsAndStructures) {
     EXPECT_TRUE(here.named);
     EXPECT_EQ(here.status, -3);
     ztv::NameGlobalStructure("MINE", nullptr);
+}
+
+// Threads that end together each find their thread_local objects whole in their destructors, their
+// storage still their own (the Windows build's emulated thread-locals once freed it first, and the other
+// threads' ends then took it again).
+struct Checked {
+    static constexpr long kWhole = 0x5eed5eed;
+    long mark = kWhole;
+    std::vector<double> values;
+    ~Checked() {
+        bool whole = mark == kWhole;
+        for (double v : values) whole = whole && v == 1.0;
+        if (!whole) ++broken;
+        ++ended;
+    }
+    static inline std::atomic<int> broken{0}, ended{0};
+};
+
+TEST(ThreadEnd, ThreadLocalsAreDestroyedInTheirOwnStorage) {
+    constexpr int kRounds = 200, kThreads = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i)
+            threads.emplace_back([i] {
+                thread_local Checked mine;
+                mine.values.assign(16 + i, 1.0);
+            });
+        for (std::thread& t : threads) t.join();
+    }
+    EXPECT_EQ(Checked::ended.load(), kRounds * kThreads);
+    EXPECT_EQ(Checked::broken.load(), 0);
 }
 
 }  // namespace
