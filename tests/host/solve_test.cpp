@@ -2004,7 +2004,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     constexpr double kWaterH = -0.2859497960027966;        // GJ/kmol: liquid water at 20 C, 5 bar, on the Equation basis
     constexpr double kMethanolWaterS = 101.14210962634206;  // kJ/kmol/K: 30% methanol in water, liquid at 65 C, 1 atm
     constexpr double kMethanolWaterH = -0.27259384481055804;  // GJ/kmol: the same, liquid at 20 C, 5 bar, on the Equation basis
-    constexpr double kMethanolWaterS20 = 87.7199423302;     // kJ/kmol/K: 30% methanol in water, liquid at 20 C, 5 bar, three-phase Equation
+    constexpr double kMethanolWaterS20 = 87.7597436626;     // kJ/kmol/K: 30% methanol in water, liquid at 20 C, 5 bar, three-phase Equation
     auto flash = [&](const char* basis) {
         Solve s("PROPS_FLASH2", Joined(gas));
         s.Set("FLASHBASIS", basis);
@@ -2108,7 +2108,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          nullptr, 0, 0, "no vapour fraction gives H = -0.28595 GJ/kmol at P = 5 bar: the point (T 20 C) is one phase, and ProcedureTV needs two"},
         {"methanol/water liquid given its S, three-phase ProcedurePV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedurePV", methanolWater, {0.3, 0.7}, 65.0, 1.01325).Free("T").Fix("S", kMethanolWaterS), nullptr, 0, 0,
-         "no vapour fraction gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 103.948 kJ/kmol/K) "
+         "no vapour fraction gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 103.988 kJ/kmol/K) "
          "is one phase, and ProcedurePV needs two"},
         // Given P and S on ProcedurePV/TV, where no routine flashes at S: the P-VF flash's entropies from
         // VF 0 to 1 say at once that none gives a liquid's or a vapour's S (the search ran to the time

@@ -20,7 +20,8 @@
 // molality scale, from the NBS tables of chemical thermodynamic properties; the normal boiling
 // point of saturated brine, 108.7 C, from a chemical engineers' handbook; saturation pressures of
 // nitrogen (7.78 and 25.1 bar at 100 and 120 K) and methane (10.4 bar at 150 K) from the NIST
-// Chemistry WebBook's fluid tables; Rowlinson and Bondi's corresponding-states estimate of a non-polar
+// Chemistry WebBook's fluid tables; the steady rise of methanol's and ethanol's saturated liquid heat
+// capacity with T toward Tc from the same WebBook's and the textbook's tables; Rowlinson and Bondi's corresponding-states estimate of a non-polar
 // liquid's heat capacity from the standard property-data textbook above. Normal boiling points of the
 // light ends and solvents and their saturated liquid densities at 25 C from a chemistry and physics
 // handbook's tables (H2S's boiling point: the NIST chemistry webbook's). Excess enthalpies at 25 C from calorimetry: water-ethanol
@@ -1387,6 +1388,29 @@ TEST(Physics, CompressedAlcoholsTakePressureInHeatCapacityAsAcetone) {
                 EXPECT_GT(cp, (1 - row.within) * near) << name << " at " << tr << " Tc, " << row.bar << " bar";
                 EXPECT_GT(cp, (1 - row.fall) * peak) << name << " at " << tr << " Tc, " << row.bar << " bar";
             }
+        }
+    }
+}
+
+// Methanol's and ethanol's liquid at and just above its vapour pressure, from 0.7 to 0.86 Tc: its Cp
+// rises with T, as their published saturated liquid heat capacities do toward Tc, and never falls 1%
+// below the largest it had. Their liquid there rests on the saturated vapour's H, whose dilute term
+// had half faded where their cubic's polar excess bends to its end: methanol's rose from 118 kJ/kmol/K
+// at 0.80 Tc to 202 at 0.85 and fell to 180 by 0.86, ethanol's from 174 at 0.78 Tc to 201 at 0.80 and
+// fell to 185 by 0.83.
+TEST(Physics, AlcoholLiquidsHeatCapacityRisesWhereTheirPolarExcessEnds) {
+    for (const char* name : {"METHANOL", "ETHANOL"}) {
+        const jqp::Component& c = Find(name);
+        for (double above : {0.0, 1e5}) {
+            double first = 0.0, peak = 0.0;
+            for (int k = 0; k <= 64; ++k) {
+                const double tr = 0.7 + 0.0025 * k, T = tr * c.tc;
+                const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, Psat(c, T) + above).v;
+                if (k == 0) first = cp;
+                peak = std::fmax(peak, cp);
+                EXPECT_GT(cp, 0.99 * peak) << name << " at " << tr << " Tc, " << above / 1e5 << " bar above p*";
+            }
+            EXPECT_GT(peak, 1.2 * first) << name << ", " << above / 1e5 << " bar above p*";
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numbers>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -97,6 +98,7 @@ struct Constants {
     // The cubic's own alpha to Tc, where the cubic is critical at the table's Tc and Pc, and the
     // second virial coefficient past it by a term of its own (below): the non-polar normal fluids.
     bool own = false;
+    double edge = 0.0;   // Tr where the polar excess of an `own` one ends (PolarEdgeOf), else 0
 };
 
 // Binary parameters with water, fitted to published saturated water contents of the compressed gases
@@ -157,7 +159,14 @@ Constants ConstantsFound(const Component& c) {
 }
 // Kept as the T-only terms are (KeptAt): a flash asks for them on every K-value, and their name
 // lookups cost more than the cubic's own arithmetic.
-Constants ConstantsOf(const Component& c) { return KeptAt(c, 0.0, [&] { return ConstantsFound(c); }); }
+double EdgeOf(const Constants& k);
+Constants ConstantsOf(const Component& c) {
+    return KeptAt(c, 0.0, [&] {
+        Constants k = ConstantsFound(c);
+        k.edge = EdgeOf(k);
+        return k;
+    });
+}
 
 // The cubic's own alpha, fitted to vapour pressures, overstates the attraction above Tc (methane's B at
 // 1.5 Tc 28% too negative), and with it Z, the Joule-Thomson cooling and the departures. For the polar
@@ -326,27 +335,41 @@ S PolarExcess(const Constants& k, const S& tr) {
 // What methanol's and ethanol's own attraction leaves of their polar B: near Tc, where their excess
 // counts no more, their B was the cubic's, 7-16% too negative from 0.93 to 1.17 Tc, and where the excess
 // was held under its full value, 2-4% short from 0.78 to 0.86 Tc. The rest goes into a dilute term,
-//   G_d / (R T) = sum u_i dB_i(T) w f(w / w1_i(T)) / b,  f(x) = e(1 - x) / (e(x) + e(1 - x)) to x = 1,
-//   e(t) = exp(-1 / t),  dB_i = (B_polar - B_model) r(T) [m3/kmol],  r from 0 at 0.6 Tc to 1 at 0.7 Tc
+//   G_d / (R T) = sum u_i dB_i(T) w f(w / w1_i(T)) / b,  f(x) = e(1 - t) / (e(t) + e(1 - t)) to x = 1,
+//   t = x^1.5, e(t) = exp(-1 / t),  dB_i = (B_polar - B_model) r(T) [m3/kmol],  r from 0 at 0.6 Tc to 1 at 0.7 Tc
 //   (s as above),
 // B_model the cubic's with their excess below Tc, and past Tc with the second virial term's share,
 // so that B is Tsonopoulos' from 0.7 Tc up (past 1.4 Tc dB_i is 0). f ends with all its slopes at w1
 // (0.06 at Tc, about a quarter of the cubic's critical density): the critical point, the dense fluid
-// and the saturated vapour from some 0.92 Tc up are the cubic's. w1 falls with T so as to stay at
-// most half the vapour's spinodal w (half at 0.8 Tc): at a spinodal, where w's slopes run to
+// and the saturated vapour from some 0.93 Tc up are the cubic's. w1 falls with T so as to stay
+// short of the vapour's spinodal w (below): at a spinodal, where w's slopes run to
 // infinity, the term's Cp did too (a w1 of 0.06 at every T took the absent vapour's Cp to -3,500
 // kJ/kmol/K near 0.75 Tc, with dB a fraction of a percent of B), and a ramp of dB that started only
 // where the spinodal lies past 0.05 (0.78 Tc) bent B so sharply that the vapour's Cp fell by 30
 // kJ/kmol/K. f's polynomial end (C2) left the liquid's entropy, its heat's integral along the
 // saturated vapour, with a T slope 2e-5 off its differences. The liquid boils at Psat whatever the
 // vapour.
+// Along the saturated vapour the term must stay on until the excess has ended: there dB_i is the
+// mirror of the excess's bend, and a term already half faded (f 0.62 at 0.80 Tc, 0.06 at 0.88 for
+// methanol) let that bend into the vapour's H and, through Watson's liquid, into the liquid's Cp
+// (methanol 118 at 0.80 Tc, 202 at 0.85, 131 at 0.88 kJ/kmol/K; ethanol 174, 201, 185 at 0.78, 0.80,
+// 0.83). So f runs in x^1.5, near 1 for longer, and w1 rises above its curve around the excess's end
+// Te by a bump, 1 + 0.5 exp(-((Tr - Te + 0.01) / 0.07)^2): up to some 0.7 of the vapour's spinodal w
+// (methanol's at 0.87 Tc, ethanol's at 0.82), short of it with all of f's slopes 0 there, and back
+// near its curve by Tc. The metastable vapour between saturation and spinodal, where f now falls
+// faster, takes a residual Cp of down to -45 kJ/kmol/K (methanol) and -60 (ethanol), against -5 and
+// -15 before; with x^2 ethanol's went to -290, and with a bump at one Tr for both to -130.
 constexpr double kDiluteFrom = 0.6, kDiluteRamp = 0.1, kDiluteTo = 1.0 + kVirialSpan;
-// w1 = 0.064 r / (1 + r), r = (Tr / 0.8)^12: 0.06 at Tc, 0.032 at 0.8 Tc, 0.002 at 0.6 Tc.
-constexpr double kDiluteFade = 0.064, kDiluteMid = 0.8;
+// w1 = 0.064 r / (1 + r) (1 + bump), r = (Tr / 0.8)^12: without the bump 0.06 at Tc, 0.032 at 0.8
+// Tc, 0.002 at 0.6 Tc.
+constexpr double kDiluteFade = 0.064, kDiluteMid = 0.8, kBump = 0.5, kBumpShift = 0.01, kBumpWidth = 0.07;
+// w1 and T dln(w1)/dT.
 template <class S>
-S DiluteFade(const S& tr) {
+std::pair<S, S> DiluteFade(const Constants& k, const S& tr) {
+    using std::exp;
     const S q = tr / kDiluteMid, q4 = (q * q) * (q * q), r = q4 * q4 * q4;
-    return kDiluteFade * r / (1.0 + r);
+    const S d = (tr - (k.edge - kBumpShift)) / kBumpWidth, bump = k.edge > 0 ? kBump * exp(-(d * d)) : S(0.0);
+    return {kDiluteFade * r / (1.0 + r) * (1.0 + bump), 12.0 / (1.0 + r) - 2.0 * tr * d / kBumpWidth * bump / (1.0 + bump)};
 }
 // Their polar excess (PolarExcess) and dB_i at once, from their common terms, inside (0.6, 1.4) Tc.
 template <class S>
@@ -368,18 +391,22 @@ bool Dilute(const Constants& k, double T) { return k.own && k.polar && T > kDilu
 
 }  // namespace
 
+namespace {
+// By bisection, once per component (ConstantsOf keeps it).
+double EdgeOf(const Constants& k) {
+    if (!k.polar || !k.own || !(FullPolarExcess(k, kPolarTo) > 0) || FullPolarExcess(k, 1.0) > 0) return 0.0;
+    double lo = kPolarTo, hi = 1.0;
+    for (int i = 0; i < 60; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (FullPolarExcess(k, mid) > 0 ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+}  // namespace
 std::optional<double> PolarEdgeOf(const Component& c) {
     const Constants k = ConstantsOf(c);
-    if (!k.polar || !k.own || !(FullPolarExcess(k, kPolarTo) > 0) || FullPolarExcess(k, 1.0) > 0) return std::nullopt;
-    // By bisection, kept per component and its Tc.
-    return KeptAt(c, k.tc, [&] {
-        double lo = kPolarTo, hi = 1.0;
-        for (int i = 0; i < 60; ++i) {
-            const double mid = 0.5 * (lo + hi);
-            (FullPolarExcess(k, mid) > 0 ? lo : hi) = mid;
-        }
-        return std::optional<double>(0.5 * (lo + hi) * k.tc);
-    });
+    if (!(k.edge > 0)) return std::nullopt;
+    return k.edge * k.tc;
 }
 
 namespace {
@@ -855,7 +882,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     bool virialTerm = false;              // whether any component has one (a trace's counts for its ln phi)
     bool diluting = false, diluteOnly = true;   // any dilute term; it alone (0 from w1 on)
     thread_local std::vector<S> ra, pa, vb;   // each sqrt(a_i), polar excess and dB_i; the cubic runs many times a call
-    thread_local std::vector<S> db, ddb, w1, fw;   // with a dilute term: each dB_i, its T derivative, w1_i (0 without) and w f_i
+    thread_local std::vector<S> db, ddb, w1, lw, fw;   // with a dilute term: each dB_i, its T derivative, w1_i (0 without), T dln(w1_i)/dT and w f_i
     thread_local std::vector<AtT> blended, polar, virial, dilute;
     if (phi) ra.resize(n), pa.resize(n), vb.resize(n);
     if (blended.size() < n) blended.resize(n), polar.resize(n), virial.resize(n), dilute.resize(n);
@@ -871,8 +898,9 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
             AtT& diluteAt = own ? own->dilute : dilute[i];
             PolarDiluteAt<std::is_same_v<S, double>>(k[i], Real(T), polarAt, diluteAt);
             const S e = Lift(diluteAt.c, T);
-            if (!diluting) db.assign(n, S(0.0)), ddb.assign(n, S(0.0)), w1.assign(n, S(0.0)), fw.assign(n, S(0.0));
-            db[i] = e, ddb[i] = Lift(diluteAt.c + 1, T), w1[i] = DiluteFade(T / k[i].tc);
+            if (!diluting) db.assign(n, S(0.0)), ddb.assign(n, S(0.0)), w1.assign(n, S(0.0)), lw.assign(n, S(0.0)), fw.assign(n, S(0.0));
+            db[i] = e, ddb[i] = Lift(diluteAt.c + 1, T);
+            std::tie(w1[i], lw[i]) = DiluteFade(k[i], T / k[i].tc);
             fadeEnd = std::fmax(fadeEnd, Real(w1[i]));
             virialTerm = true, diluting = true;
         } else if (k[i].polar) {
@@ -1056,9 +1084,9 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     const S wd = B / z, g = exp(-(wd * wd) / w02);
     const S hw = wd * g, dh = g * (1.0 - 2.0 * (wd * wd) / w02);      // w g and its slope
     // The dilute terms: sum u_i dB_i w f_i, its slope by w and T d/dT at w held, over those inside
-    // their w1_i; f_i = e(1 - x) / (e(x) + e(1 - x)), e(t) = exp(-1 / t), x = w / w1_i (all its slopes 0
-    // at both ends), -x f_i' = x e(x) e(1 - x) (1 / x^2 + 1 / (1 - x)^2) / (e(x) + e(1 - x))^2, T
-    // dln(w1_i)/dT = 12 / (1 + r).
+    // their w1_i; f_i = e(1 - t) / (e(t) + e(1 - t)), e(s) = exp(-1 / s), t = x^1.5, x = w / w1_i (all
+    // its slopes 0 at both ends), -x f_i' = 1.5 t e(t) e(1 - t) (1 / t^2 + 1 / (1 - t)^2) / (e(t) +
+    // e(1 - t))^2.
     S dphi = 0.0, dslope = 0.0, dt = 0.0;
     if (diluting && Real(wd) < fadeEnd)
         for (size_t i = 0; i < n; ++i) {
@@ -1067,14 +1095,13 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
             const S x = wd / w1[i];
             S f = 1.0, xs = 0.0;
             if (Real(x) > 0) {
-                const S up = exp(-1.0 / x), down = exp(-1.0 / (1.0 - x)), sum = up + down;
-                f = down / sum, xs = x * (up * down / (sum * sum)) * (1.0 / (x * x) + 1.0 / ((1.0 - x) * (1.0 - x)));
+                const S t = x * sqrt(x), up = exp(-1.0 / t), down = exp(-1.0 / (1.0 - t)), sum = up + down;
+                f = down / sum, xs = 1.5 * t * (up * down / (sum * sum)) * (1.0 / (t * t) + 1.0 / ((1.0 - t) * (1.0 - t)));
             }
-            const S q = T / (kDiluteMid * k[i].tc), q4 = (q * q) * (q * q), r = q4 * q4 * q4;
             fw[i] = wd * f;
             dphi = dphi + u[i] * db[i] * fw[i];
             dslope = dslope + u[i] * db[i] * (f - xs);
-            dt = dt + u[i] * (T * ddb[i] * fw[i] + db[i] * wd * xs * (12.0 / (1.0 + r)));
+            dt = dt + u[i] * (T * ddb[i] * fw[i] + db[i] * wd * xs * lw[i]);
         }
     const S pw = wd * (1.0 - zP / z), tw = -wd * (1.0 + zT / z);       // P dw/dP, T dw/dT
     const S phiV = (vir * hw + dphi) / b, slope = (vir * dh + dslope) / b;

@@ -37,7 +37,7 @@
 // quarter of the cubic's critical density, falling with T under the vapour's spinodal), dB_i their
 // polar B less the B the cubic (with their excess, and past Tc with the term above) leaves them
 // (realgas.cpp): their B is the correlation's, while their critical point, dense fluid and saturated
-// vapour from some 0.92 Tc up stay the cubic's.
+// vapour from some 0.93 Tc up stay the cubic's.
 // A water-rich vapour's residual Gibbs energy takes a term of water's own beyond the cubic's (fitted
 // to IAPWS-95, in water's partial pressure, ended past saturation (from 0.86 Tc its slope by P) and
 // by 1.4 Tc; realgas.cpp): H, S, Z and ln phi all carry it. A component without critical constants
