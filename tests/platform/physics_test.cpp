@@ -1120,15 +1120,18 @@ TEST(Physics, CompressedLightWithHeavyLiquidsAreOneLiquid) {
 // split's Gibbs energy on those fugacities lies below the feed's as one liquid. The flash dropped
 // these splits at some steps or over a band (methane/hexane 80/20 from 244 K, 90/10 from 214.5 K;
 // methane/heptane 90/10 over 220-232.75 K; methane/benzene at 209.7, 210.8 and 211.4 K), its H
-// leaping by 0.2-0.3 MJ/kmol, a fall where the split came back.
+// leaping by 0.2-0.3 MJ/kmol, a fall where the split came back. At 300 bar the joined liquid's own
+// trial cycled and was judged by its last step (methane/heptane 90/10 whole at 51 of the 69 steps
+// over 228-245 K, the split 0.007-0.039 RT lower); at 125 bar the split's liquid lay beyond the feed from
+// the only trial below it (methane/hexane 80/20 from 257.5 K).
 TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
     const struct {
         const char* heavy;
         double z, bar, from, to;   // methane's fraction, K
-    } strips[] = {{"HEXANE", 0.8, 150, 240.0, 252.0},
-                  {"HEXANE", 0.9, 200, 218.0, 228.0},
-                  {"N-HEPTANE", 0.9, 200, 222.0, 232.0},
-                  {"BENZENE", 0.9, 300, 205.0, 215.0}};
+    } strips[] = {{"HEXANE", 0.8, 150, 240.0, 252.0},   {"HEXANE", 0.9, 200, 218.0, 228.0},
+                  {"N-HEPTANE", 0.9, 200, 222.0, 232.0}, {"BENZENE", 0.9, 300, 205.0, 215.0},
+                  {"HEXANE", 0.8, 300, 244.0, 253.0},   {"HEXANE", 0.9, 300, 212.0, 232.0},
+                  {"N-HEPTANE", 0.9, 300, 228.0, 245.0}, {"HEXANE", 0.8, 125, 254.0, 257.75}};
     // G / RT less the pure ideal gases' at T and P: sum w_i ln(w_i phi_i) of each phase.
     auto g = [](const jqp::KModel& m, const Fractions& w, bool vapour) {
         const std::vector<double> ln = vapour ? jqp::VapourFugacity(m, w, false).ln : jqp::VapourLiquidK(m, w, nullptr, false).k;

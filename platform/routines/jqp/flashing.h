@@ -452,16 +452,29 @@ struct Trial {
     Fractions w;
     bool below = false;
 };
-template <class LnPhiOf>
-inline Trial TrialPhase(const Feed& feed, double T, double P, const std::vector<double>& lz, LnPhiOf&& lnPhi, bool vapourTrial) {
+// Wilson's trial, normalised.
+inline Fractions WilsonTrial(const Feed& feed, double T, double P, bool vapourTrial) {
     const size_t n = feed.z.size();
-    Fractions w(n), u(n);
+    Fractions w(n);
+    double sum = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const jqp::Component& c = *feed.cs[i];
         const double k = c.tc > 0 && c.pc > 0 ? c.pc / P * std::exp(5.373 * (1 + c.omega) * (1 - c.tc / T)) : 1.0;
-        w[i] = feed.z[i] * (vapourTrial ? k : 1 / k);
+        sum += w[i] = feed.z[i] * (vapourTrial ? k : 1 / k);
     }
-    double tpd = 0.0;
+    for (double& v : w) v /= sum;
+    return w;
+}
+// From `start` where given, else from Wilson's trial. With `anyBelow`, a trial that did not settle
+// below the feed's plane is still below it where one of its steps was: a distance below 0 anywhere
+// shows the feed splits, and where the substitution cycles (a joined liquid's, whose K-values turn
+// so fast with x) its last step is a matter of chance.
+template <class LnPhiOf>
+inline Trial TrialPhase(const Feed& feed, double T, double P, const std::vector<double>& lz, LnPhiOf&& lnPhi, bool vapourTrial,
+                        const Fractions* start = nullptr, bool anyBelow = false) {
+    const size_t n = feed.z.size();
+    Fractions w = start ? *start : WilsonTrial(feed, T, P, vapourTrial), u(n), lowest;
+    double tpd = 0.0, least = -1e-10;
     for (int it = 0; it < 200; ++it) {
         double sum = 0.0;
         for (double v : w) sum += v;
@@ -477,12 +490,18 @@ inline Trial TrialPhase(const Feed& feed, double T, double P, const std::vector<
             tpd += w[i] * (std::log(w[i]) + lw[i] - std::log(feed.z[i]) - lz[i] - 1);
             w[i] = next;
         }
+        if (anyBelow && tpd < least) {
+            double apart = 0.0;
+            for (size_t i = 0; i < n; ++i) apart = std::fmax(apart, std::fabs(u[i] - feed.z[i]));
+            if (apart > 1e-4) least = tpd, lowest = u;
+        }
         if (change < 1e-10) break;
     }
     double apart = 0.0, sum = 0.0;
     for (double v : w) sum += v;
     for (size_t i = 0; i < n; ++i) apart = std::fmax(apart, std::fabs(w[i] / sum - feed.z[i]));
     for (double& v : w) v /= sum;
+    if (!(tpd < -1e-10 && apart > 1e-4) && !lowest.empty()) return {std::move(lowest), true};
     return {std::move(w), tpd < -1e-10 && apart > 1e-4};
 }
 
@@ -527,9 +546,29 @@ inline std::optional<std::pair<Fractions, Fractions>> UnstableOn(const Feed& fee
     for (size_t i = 0; i < lz.size(); ++i)
         if (feed.z[i] > 0 && !std::isfinite(lz[i])) return std::nullopt;
     auto lnPhi = [&](bool vapour, const Fractions& u) { return vapour ? jqp::VapourFugacity(m, u, false).ln : liquid(u); };
-    Trial l = TrialPhase(feed, T, P, lz, lnPhi, false), v = TrialPhase(feed, T, P, lz, lnPhi, true);
+    Trial l = TrialPhase(feed, T, P, lz, lnPhi, false, nullptr, true), v = TrialPhase(feed, T, P, lz, lnPhi, true, nullptr, true);
+    // The liquid trial's first step from Wilson's, all but the heavy component, can leap over the
+    // well of the split's liquid to the feed (methane/hexane 80/20 at 300 bar and 249.5 K: from 5e-4
+    // methane to 0.78, the well's floor 0.078 RT deep at 0.54): a liquid trial from midway too.
+    if (!l.below && !v.below) {
+        Fractions midway = WilsonTrial(feed, T, P, false);
+        for (size_t i = 0; i < midway.size(); ++i) midway[i] = (midway[i] + feed.z[i]) / 2;
+        l = TrialPhase(feed, T, P, lz, lnPhi, false, &midway, true);
+    }
     if (!l.below && !v.below) return std::nullopt;
     return std::pair{l.below ? std::move(l.w) : feed.z, v.below ? std::move(v.w) : feed.z};
+}
+
+// The liquid as far across the feed from the trial vapour w as w lies from it, where every fraction
+// stays positive: where only the vapour's trial fell below the feed, the split's liquid lies beyond
+// the feed from it, and from the feed itself the substitution closes on the feed (methane/hexane
+// 80/20 at 125 bar and 257.8 K: the trial 0.969 methane, the split's liquid 0.636).
+inline std::optional<Fractions> Across(const Feed& feed, const Fractions& w) {
+    Fractions x(w.size());
+    for (size_t i = 0; i < x.size(); ++i)
+        if (!((x[i] = 2 * feed.z[i] - w[i]) > 0) && feed.z[i] > 0) return std::nullopt;
+    if (w == feed.z) return std::nullopt;
+    return x;
 }
 
 // Whether a vapour y (a liquid's incipient one, y = K x) is one the cubic holds at the model's T and P,
@@ -642,23 +681,35 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
         // closes on the split only from near its liquid: from the trials it can cycle (methane/benzene
         // 90/10 at 300 bar and 209.7 K: methane's K 0.66-2.0 about the split's 1.45) or close on the
         // feed (methane/heptane 90/10 at 200 bar and 226 K: the trial liquid 0.42 methane, the
-        // split's 0.64). Under the ideal vapour it is sought from the trial liquid, from midway
-        // between it and the feed, and from the feed.
-        if (!s && jqp::JoinedLiquid(feed.cs, feed.z))
+        // split's 0.64). Under the ideal vapour it is sought from the trial liquid, from a quarter,
+        // half and three quarters of the way from it to the feed, and from the feed; where only the
+        // vapour's trial fell below the feed, from the liquid across the feed from it. So is a split the cubic's trial led to whose
+        // vapour the cubic does not hold, which stands only where none is found whose vapour it
+        // holds (methane/hexane 90/10 at 125 bar and 225 K: from the cubic's trial a split 0.03 apart
+        // with its vapour not held, from the joined liquid's own a held one 0.36 apart, 0.024 RT lower).
+        if ((!s || !VapourHeld(feed, *s)) && jqp::JoinedLiquid(feed.cs, feed.z))
             if (const std::optional<std::pair<Fractions, Fractions>> w = UnstableOn(feed, m)) {
                 std::vector<std::pair<Fractions, Fractions>> starts{*w};
                 if (const std::optional<Fractions> y0 = IdealVapour(feed, m)) {
                     if (w->first != feed.z) {
-                        Fractions between(feed.z.size());
-                        for (size_t i = 0; i < between.size(); ++i) between[i] = (w->first[i] + feed.z[i]) / 2;
                         starts.emplace_back(w->first, *y0);
-                        starts.emplace_back(std::move(between), *y0);
+                        for (const double share : {0.25, 0.5, 0.75}) {
+                            Fractions between(feed.z.size());
+                            for (size_t i = 0; i < between.size(); ++i) between[i] = w->first[i] + share * (feed.z[i] - w->first[i]);
+                            starts.emplace_back(std::move(between), *y0);
+                        }
+                    } else if (std::optional<Fractions> across = Across(feed, w->second)) {
+                        starts.emplace_back(std::move(*across), *y0);
                     }
                     starts.emplace_back(x0, *y0);
                 }
-                for (size_t k = 0; k < starts.size() && !s; ++k) {
-                    s = Substituted(feed, m, t, p, starts[k].first, starts[k].second);
-                    if (s && Trivial(feed, *s)) s.reset();
+                const bool unheld = s.has_value();
+                for (size_t k = 0; k < starts.size() && (!s || unheld); ++k) {
+                    std::optional<State> split = Substituted(feed, m, t, p, starts[k].first, starts[k].second);
+                    if (split && !Trivial(feed, *split) && (!unheld || VapourHeld(feed, *split))) {
+                        s = std::move(split);
+                        break;
+                    }
                 }
             }
         if (!s) {
