@@ -12,8 +12,9 @@
 // water and azeotropes of ethanol with hydrocarbons at 1 atm from a chemical engineers' handbook's
 // azeotrope tables; Henry's constants of gases in water from the same handbook and a compilation of
 // them (ammonia's: the IAPWS ammonia-water formulation's, below); saturated liquid ammonia's heat
-// capacity from 0 to 87 C from Tillner-Roth, Harms-Watzenberg and Baehr's reference equation (as
-// python3-iapws evaluates it); aqueous sodium chloride at 25 C (osmotic and
+// capacity from 0 to 87 C from Tillner-Roth, Harms-Watzenberg and Baehr's reference equation and
+// saturated liquid water's heat capacity and enthalpy from 0.9 Tc to 0.99 Tc from IAPWS-95 (both as
+// python3-iapws evaluates them); aqueous sodium chloride at 25 C (osmotic and
 // mean activity coefficients to 6 mol/kg, water's activity 0.753 at saturation, the solubility 6.15
 // mol/kg) from Robinson and Stokes' tables of electrolyte solutions, and the standard Gibbs
 // energies of formation of NaCl(s), Na+(aq) and Cl-(aq), -384.1, -261.9 and -131.2 kJ/mol on the
@@ -221,6 +222,26 @@ TEST(Physics, LiquidHeatCapacities) {
     const Components water{&Find("WATER")};
     const double heat = jqp::Enthalpy(water, {1.0}, Phase::Liquid, 473.15, 20e5).v - jqp::Enthalpy(water, {1.0}, Phase::Liquid, 298.15, 20e5).v;
     EXPECT_NEAR(heat / 18.015 / 1e3, 747.5, 0.02 * 747.5);
+}
+
+// Saturated liquid water from 0.9 to 0.99 Tc, where IAPWS-95's Cp rises steadily from 109 to 506
+// kJ/kmol/K: ours never falls 40% under its running peak (just above its vapour pressure and 1 bar
+// over it; 36% at 0.9675 Tc), and the heat from 615 to 640 K is IAPWS-95's 4.212 MJ/kmol within 40%
+// (37% short). (The correlation's offset from Watson's liquid, faded in T over 0.95-1.0 Tc, took Cp
+// from 107 to 39 at 0.97 Tc, 64% under its peak, and that heat 45% short.)
+TEST(Physics, SaturatedLiquidWaterHeatCapacityRisesTowardTc) {
+    const jqp::Component& c = Find("WATER");
+    for (double above : {0.0, 1e5}) {
+        double peak = 0.0;
+        for (int k = 0; k <= 36; ++k) {
+            const double tr = 0.9 + 0.0025 * k, T = tr * c.tc;
+            const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, Psat(c, T) * (1 + 1e-9) + above).v / 1e3;
+            peak = std::fmax(peak, cp);
+            EXPECT_GT(cp, 0.6 * peak) << "at " << tr << " Tc, " << above / 1e5 << " bar above p*";
+        }
+    }
+    const auto h = [&](double T) { return jqp::Enthalpy({&c}, {1.0}, Phase::Liquid, T, Psat(c, T) * (1 + 1e-9)).v / 1e6; };
+    EXPECT_NEAR(h(640.0) - h(615.0), 4.212, 0.4 * 4.212);
 }
 
 // At the normal boiling point and below the two phases' Gibbs energies nearly meet: S(vapour) -

@@ -173,10 +173,11 @@ struct OwnCp {
     bool inTau;
     double k[5];
     double tc;
+    bool latent = false;   // its offset fades with Watson's heat (below)
 };
 const OwnCp* Correlation(const Pure& c) {
     static const OwnCp kCp[] = {
-        {"WATER", 273.16, 614.7, false, {276370, -2090.1, 8.125, -0.014116, 9.3701e-6}, 0},
+        {"WATER", 273.16, 614.7, false, {276370, -2090.1, 8.125, -0.014116, 9.3701e-6}, 0, true},
         {"BENZENE", 278.68, 353.24, false, {129440, -169.5, 0.64781, 0, 0}, 0},
         {"TOLUENE", 178.18, 500.0, false, {140140, -152.3, 0.695, 0, 0}, 0},
         {"ETHANOL", 159.05, 390.0, false, {102640, -139.63, -0.030341, 0.0020386, 0}, 0},
@@ -195,14 +196,18 @@ double Own(const OwnCp& o, double T) {
     return a * a / t + b - 2 * a * cc * t - a * d * t * t - cc * cc * std::pow(t, 3) / 3 - cc * d * std::pow(t, 4) / 2 - d * d * std::pow(t, 5) / 5;
 }
 // Past tmax the correlation's offset from the real Watson liquid at tmax fades by Tc, with weight
-// 1 - b, b = 3 u^2 - 2 u^3 of u = (T - tmax) / (Tc - tmax), as the pressure term's reference moves from
-// Pref to p*.
+// f = 1 - b, b = 3 u^2 - 2 u^3 of u = (T - tmax) / (Tc - tmax), as the pressure term's reference moves
+// from Pref to p* (by b); a `latent` offset with f = 3 x^2 - 2 x^3 of x = (Hvap / Hvap(tmax))^2.
 struct Fade {
-    double b, db;
+    double b, db, f, df;
 };
 Fade FadeOf(const Pure& c, const OwnCp& o, double T) {
     const double span = c.tc - o.tmax, u = std::min((T - o.tmax) / span, 1.0);
-    return {u * u * (3 - 2 * u), u < 1 ? 6 * u * (1 - u) / span : 0.0};
+    const double b = u * u * (3 - 2 * u), db = u < 1 ? 6 * u * (1 - u) / span : 0.0;
+    if (!o.latent) return {b, db, 1 - b, -db};
+    const double r = Hvap(c, T) / Hvap(c, o.tmax), dr = T < c.tc ? -c.watson * Hvap(c, T) / (c.tc - T) / Hvap(c, o.tmax) : 0.0;
+    const double x = r * r, dx = 2 * r * dr;
+    return {b, db, x * x * (3 - 2 * x), 6 * x * (1 - x) * dx};
 }
 double OffsetH(const Pure& c, const OwnCp& o);
 double LiquidCp(const Pure& c, double T) {
@@ -212,7 +217,7 @@ double LiquidCp(const Pure& c, double T) {
     if (T > o->tmax) {
         const Fade f = FadeOf(c, *o, T);
         const Resting r = RestingOf(c, T);
-        return RealWatsonCp(c, T) - f.db * OffsetH(c, *o) - c.vliq * (f.db * (r.p - kPref) + f.b * r.dp);
+        return RealWatsonCp(c, T) + f.df * OffsetH(c, *o) - c.vliq * (f.db * (r.p - kPref) + f.b * r.dp);
     }
     if (T == o->tmax) return RealWatsonCp(c, T);
     const double from = std::max(o->tmin, o->tmax - 0.04 * c.tc);
@@ -263,7 +268,7 @@ double PureLiquidH(const Pure& c, double T, double P) {
     if (!o) return RealWatsonH(c, T) + c.vliq * (P - RestingOf(c, T).p);
     if (!(T > o->tmax)) return OwnH(c, *o, T) + c.vliq * (P - kPref);
     const Fade f = FadeOf(c, *o, T);
-    return RealWatsonH(c, T) + (1 - f.b) * OffsetH(c, *o) + c.vliq * (P - (kPref + f.b * (RestingOf(c, T).p - kPref)));
+    return RealWatsonH(c, T) + f.f * OffsetH(c, *o) + c.vliq * (P - (kPref + f.b * (RestingOf(c, T).p - kPref)));
 }
 // Where it rests on its vapour, its entropy is the one its heat gives, dS = Cp / T dT, from where the
 // resting entropy (the saturated vapour's less Hvap / T, with the correlation's fading offset) holds:
@@ -286,7 +291,7 @@ double HeatOverT(const Pure& c, double from, double top) {
 double PureLiquidS(const Pure& c, double T) {
     const OwnCp* o = Correlation(c);
     if (!o && !(c.tb > 0)) return WatsonS(c, T);
-    auto rest = [&](double t) { return o ? RealWatsonS(c, t) + (1 - FadeOf(c, *o, t).b) * OffsetS(c, *o) : RealWatsonS(c, t); };
+    auto rest = [&](double t) { return o ? RealWatsonS(c, t) + FadeOf(c, *o, t).f * OffsetS(c, *o) : RealWatsonS(c, t); };
     const double from = o ? o->tmax : c.tc, top = std::min(T, c.tc);
     // From the top of the correlation's range, where rest(from) is its own entropy.
     auto fromTop = [&](double t) { return rest(from) + (t > from ? HeatOverT(c, from, t) : 0.0); };

@@ -31,6 +31,7 @@ struct LiquidCp {
     double p[6];
     double q, pole;
     bool past = false;
+    bool latent = false;   // its offset from Watson's liquid past the handover fades with Watson's heat
     double At(double T) const;
     double Slope(double T) const;
     double Integral(double a, double b) const;         // of Cp dT

@@ -277,17 +277,32 @@ Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
         const Reference r = ReferenceOf(c, *k, l, T > l.top());
         if (T > l.top()) {
             // Watson's liquid and the correlation's offset from it at the handover, which fades by Tc
-            // (weight 1 - b, b = 3 u^2 - 2 u^3), as the pressure term's reference moves from Pref to p*:
-            // at Tc the liquid is Watson's, its heat of vaporisation 0.
+            // (weight f = 1 - b, b = 3 u^2 - 2 u^3), as the pressure term's reference moves from Pref
+            // to p*: at Tc the liquid is Watson's, its heat of vaporisation 0. A `latent` offset fades
+            // instead in x = (Hvap / Hvap(top))^2, Watson's heat (f = 3 x^2 - 2 x^3), which falls
+            // steeply next to Tc, where Watson's Cp is large: in T it came out of Cp mid-way. (In the
+            // heat ratio itself water's Cp fell 9% at most, but its liquid, higher near Tc, gave
+            // water/methanol's splits at 300 bar, far above their critical locus, one more fall of H
+            // and of S.)
             const Watson w = WatsonLiquid(c, g, T);
             const double span = c.tc - l.top(), u = std::fmin((T - l.top()) / span, 1.0);
             const double b = u * u * (3 - 2 * u), db = u < 1 ? 6 * u * (1 - u) / span : 0.0,
                          ddb = u < 1 ? (6 - 12 * u) / (span * span) : 0.0;
+            double f = 1 - b, df = -db, ddf = -ddb;
+            if (k->latent) {
+                const Vaporisation hv = HeatOfVaporisation(c, T);
+                const double hvTop = HeatOfVaporisation(c, l.top()).h;
+                const double q = u < 1 && hvTop > 0 ? std::fmin(std::fmax(hv.h / hvTop, 0.0), 1.0) : 0.0;
+                const double dq = q > 0 ? hv.dT / hvTop : 0.0, ddq = q > 0 ? hv.dTT / hvTop : 0.0;
+                const double x = q * q, dx = 2 * q * dq, ddx = 2 * (dq * dq + q * ddq);
+                f = x * x * (3 - 2 * x), df = 6 * x * (1 - x) * dx;
+                ddf = (6 - 12 * x) * dx * dx + 6 * x * (1 - x) * ddx;
+            }
             const double offH = r.h + r.hTop - r.i0 - r.hLo, offS = r.s + r.sTop - r.j0 - r.sLo;
             const double ref = kPref + b * (w.p - kPref), dref = db * (w.p - kPref) + b * w.dp,
                          ddref = ddb * (w.p - kPref) + 2 * db * w.dp + b * w.ddp;
-            const double cp = w.cp - db * offH - c.vliq * dref, dcp = w.dcp - ddb * offH - c.vliq * ddref;
-            return {w.h + (1 - b) * offH + c.vliq * (P - ref), cp, c.vliq, w.s + (1 - b) * offS, w.ds - db * offS, 0.0,
+            const double cp = w.cp + df * offH - c.vliq * dref, dcp = w.dcp + ddf * offH - c.vliq * ddref;
+            return {w.h + f * offH + c.vliq * (P - ref), cp, c.vliq, w.s + f * offS, w.ds + df * offS, 0.0,
                     cp, dcp, 0.0};
         }
         const auto [i, j] = l.Integrals(T);
