@@ -422,10 +422,20 @@ inline State OneRoot(const Feed& feed, const jqp::KModel& m, double t, double p,
 inline constexpr double kApartOnOneRoot = 1e-3;
 // How far apart a split's phases stand for its vapour held at the cubic's inflection to be one (FlashTP).
 inline constexpr double kApartDense = 0.1;
-inline double Apart(const State& s) {
-    double apart = 0.0;
-    for (size_t i = 0; i < s.x.size(); ++i) apart = std::fmax(apart, std::fabs(s.y[i] - s.x[i]));
-    return apart;
+// The largest difference of two compositions' elements.
+inline double Apart(const Fractions& a, const Fractions& b) {
+    double d = 0.0;
+    // As fmax, without its call: a difference that is no number is passed over.
+    for (size_t i = 0; i < a.size(); ++i)
+        if (const double e = std::fabs(a[i] - b[i]); e > d) d = e;
+    return d;
+}
+inline double Apart(const State& s) { return Apart(s.y, s.x); }
+// The composition `share` of the way from a to b.
+inline Fractions Between(const Fractions& a, const Fractions& b, double share) {
+    Fractions r(a.size());
+    for (size_t i = 0; i < r.size(); ++i) r[i] = a[i] + share * (b[i] - a[i]);
+    return r;
 }
 // Whether composition a is lighter than b, by its components' Tc.
 inline bool Lighter(const Feed& feed, const Fractions& a, const Fractions& b) {
@@ -490,19 +500,15 @@ inline Trial TrialPhase(const Feed& feed, double T, double P, const std::vector<
             tpd += w[i] * (std::log(w[i]) + lw[i] - std::log(feed.z[i]) - lz[i] - 1);
             w[i] = next;
         }
-        if (anyBelow && tpd < least) {
-            double apart = 0.0;
-            for (size_t i = 0; i < n; ++i) apart = std::fmax(apart, std::fabs(u[i] - feed.z[i]));
-            if (apart > 1e-4) least = tpd, lowest = u;
-        }
+        if (anyBelow && tpd < least && Apart(u, feed.z) > 1e-4) least = tpd, lowest = u;
         if (change < 1e-10) break;
     }
-    double apart = 0.0, sum = 0.0;
+    double sum = 0.0;
     for (double v : w) sum += v;
-    for (size_t i = 0; i < n; ++i) apart = std::fmax(apart, std::fabs(w[i] / sum - feed.z[i]));
     for (double& v : w) v /= sum;
-    if (!(tpd < -1e-10 && apart > 1e-4) && !lowest.empty()) return {std::move(lowest), true};
-    return {std::move(w), tpd < -1e-10 && apart > 1e-4};
+    const bool below = tpd < -1e-10 && Apart(w, feed.z) > 1e-4;
+    if (!below && !lowest.empty()) return {std::move(lowest), true};
+    return {std::move(w), below};
 }
 
 // Michelsen's test of a feed on the cubic: each trial on its own root, the feed on its root of the
@@ -551,8 +557,7 @@ inline std::optional<std::pair<Fractions, Fractions>> UnstableOn(const Feed& fee
     // well of the split's liquid to the feed (methane/hexane 80/20 at 300 bar and 249.5 K: from 5e-4
     // methane to 0.78, the well's floor 0.078 RT deep at 0.54): a liquid trial from midway too.
     if (!l.below && !v.below) {
-        Fractions midway = WilsonTrial(feed, T, P, false);
-        for (size_t i = 0; i < midway.size(); ++i) midway[i] = (midway[i] + feed.z[i]) / 2;
+        const Fractions midway = Between(WilsonTrial(feed, T, P, false), feed.z, 0.5);
         l = TrialPhase(feed, T, P, lz, lnPhi, false, &midway, true);
     }
     if (!l.below && !v.below) return std::nullopt;
@@ -683,21 +688,18 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
         // feed (methane/heptane 90/10 at 200 bar and 226 K: the trial liquid 0.42 methane, the
         // split's 0.64). Under the ideal vapour it is sought from the trial liquid, from a quarter,
         // half and three quarters of the way from it to the feed, and from the feed; where only the
-        // vapour's trial fell below the feed, from the liquid across the feed from it. So is a split the cubic's trial led to whose
-        // vapour the cubic does not hold, which stands only where none is found whose vapour it
-        // holds (methane/hexane 90/10 at 125 bar and 225 K: from the cubic's trial a split 0.03 apart
-        // with its vapour not held, from the joined liquid's own a held one 0.36 apart, 0.024 RT lower).
+        // vapour's trial fell below the feed, from the liquid across the feed from it. So is a split
+        // the cubic's trial led to whose vapour the cubic does not hold, which stands only where none
+        // is found whose vapour it holds (methane/hexane 90/10 at 125 bar and 225 K: from the cubic's
+        // trial a split 0.03 apart with its vapour not held, from the joined liquid's own a held one
+        // 0.36 apart, 0.024 RT lower).
         if ((!s || !VapourHeld(feed, *s)) && jqp::JoinedLiquid(feed.cs, feed.z))
             if (const std::optional<std::pair<Fractions, Fractions>> w = UnstableOn(feed, m)) {
                 std::vector<std::pair<Fractions, Fractions>> starts{*w};
                 if (const std::optional<Fractions> y0 = IdealVapour(feed, m)) {
                     if (w->first != feed.z) {
                         starts.emplace_back(w->first, *y0);
-                        for (const double share : {0.25, 0.5, 0.75}) {
-                            Fractions between(feed.z.size());
-                            for (size_t i = 0; i < between.size(); ++i) between[i] = w->first[i] + share * (feed.z[i] - w->first[i]);
-                            starts.emplace_back(std::move(between), *y0);
-                        }
+                        for (const double share : {0.25, 0.5, 0.75}) starts.emplace_back(Between(w->first, feed.z, share), *y0);
                     } else if (std::optional<Fractions> across = Across(feed, w->second)) {
                         starts.emplace_back(std::move(*across), *y0);
                     }

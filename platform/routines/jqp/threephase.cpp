@@ -10,14 +10,6 @@
 
 namespace jqp::flashing {
 
-double Apart(const Fractions& a, const Fractions& b) {
-    double d = 0.0;
-    // As fmax, without its call: a difference that is no number is passed over.
-    for (size_t i = 0; i < a.size(); ++i)
-        if (const double e = std::fabs(a[i] - b[i]); e > d) d = e;
-    return d;
-}
-
 namespace {
 
 // Gibbs energies (per RT) of two states closer than this, relative, are one within their rounding:

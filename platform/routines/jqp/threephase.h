@@ -41,9 +41,6 @@ namespace jqp::flashing {
 inline constexpr double kDistinct = 1e-6;    // liquids closer than this are one
 inline constexpr double kUnstable = 1e-9;    // a tangent-plane distance below -this: the liquid splits
 
-// The largest difference of two compositions' elements.
-double Apart(const Fractions& a, const Fractions& b);
-
 // Which liquid is liquid 2.
 struct LiquidOrder {
     bool byKeys = false;        // the one richer in `keys` (where some are given), else the denser
