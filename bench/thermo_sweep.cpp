@@ -200,6 +200,12 @@ int main(int argc, char** argv) {
              {"ACETONE", "METHANOL"}, {"METHANOL", "WATER"}, {"ETHANOL", "WATER"}, {"WATER", "AMMONIA"}})
         fluids.push_back({std::string(a) + "/" + b + " 50/50", {{&Find(a), &Find(b)}, {0.5, 0.5}}});
     if (argc == 4 && std::string(argv[1]) == "--fine") {
+        // An unknown name would be the neutral entry, an ideal gas: a grid of nothing.
+        for (int a = 2; a < 4; ++a)
+            if (!jqp::Known(argv[a])) {
+                std::fprintf(stderr, "thermo-sweep: no component named %s in the table\n", argv[a]);
+                return 2;
+            }
         const jqp::Components pair{&Find(argv[2]), &Find(argv[3])};
         for (int k = 1; k <= 9; ++k) {
             const double a = 0.1 * k;
@@ -209,10 +215,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc > 1) {
-        for (int a = 1; a < argc; ++a)
+        int unknown = 0;
+        for (int a = 1; a < argc; ++a) {
+            bool found = false;
             for (const Fluid& f : fluids)
-                if (f.name == argv[a]) Sweep(f, true);
-        return 0;
+                if (f.name == argv[a]) Sweep(f, true), found = true;
+            if (!found) std::fprintf(stderr, "thermo-sweep: no fluid named %s on the sweep\n", argv[a]), ++unknown;
+        }
+        return unknown ? 2 : 0;
     }
     for (const Fluid& f : fluids) Sweep(f, false);
     Points();
