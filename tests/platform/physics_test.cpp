@@ -12,7 +12,7 @@
 // water and azeotropes of ethanol with hydrocarbons at 1 atm from a chemical engineers' handbook's
 // azeotrope tables; Henry's constants of gases in water from the same handbook and a compilation of
 // them (ammonia's: the IAPWS ammonia-water formulation's, below); saturated liquid ammonia's heat
-// capacity from 0 to 87 C from Tillner-Roth, Harms-Watzenberg and Baehr's reference equation and
+// capacity from 0 to 107 C from Tillner-Roth, Harms-Watzenberg and Baehr's reference equation and
 // saturated liquid water's heat capacity and enthalpy from 0.9 Tc to 0.99 Tc from IAPWS-95 (both as
 // python3-iapws evaluates them); aqueous sodium chloride at 25 C (osmotic and
 // mean activity coefficients to 6 mol/kg, water's activity 0.753 at saturation, the solubility 6.15
@@ -242,6 +242,32 @@ TEST(Physics, SaturatedLiquidWaterHeatCapacityRisesTowardTc) {
     }
     const auto h = [&](double T) { return jqp::Enthalpy({&c}, {1.0}, Phase::Liquid, T, Psat(c, T) * (1 + 1e-9)).v / 1e6; };
     EXPECT_NEAR(h(640.0) - h(615.0), 4.212, 0.4 * 4.212);
+}
+
+// Saturated liquid ammonia through the end of its published heat capacity (365 K, 0.9 Tc), where the
+// reference equation's Cp rises from 94 to 133 kJ/kmol/K over 345-380 K: ours within 5% of it there,
+// and from 0.6 to 0.98 Tc (just above its vapour pressure and 1 bar over it) never 1% under its
+// running peak (0.49% at 0.944 Tc, where its offset from Watson's liquid starts to fade). (Blended
+// inside its range into Watson's liquid, 5-6% under the equation there, its offset then faded in T,
+// the liquid went flat from 355 to 375 K, 99-104 kJ/kmol/K, 16% under the equation at 380 K.)
+TEST(Physics, SaturatedLiquidAmmoniaHeatCapacityRisesThroughItsHandover) {
+    const jqp::Component& c = Find("AMMONIA");
+    const struct {
+        double T, kJPerKmolK;
+    } reference[] = {{345, 93.94}, {350, 96.58}, {355, 99.74}, {360, 103.57}, {365, 108.32}, {370, 114.35}, {375, 122.26}, {380, 133.14}};
+    for (const auto& r : reference) {
+        const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, r.T, Psat(c, r.T) * (1 + 1e-9)).v / 1e3;
+        EXPECT_NEAR(cp, r.kJPerKmolK, 0.05 * r.kJPerKmolK) << "at " << r.T << " K";
+    }
+    for (double above : {0.0, 1e5}) {
+        double peak = 0.0;
+        for (int k = 0; k <= 152; ++k) {
+            const double tr = 0.6 + 0.0025 * k, T = tr * c.tc;
+            const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, Psat(c, T) * (1 + 1e-9) + above).v;
+            peak = std::fmax(peak, cp);
+            EXPECT_GT(cp, 0.99 * peak) << "at " << tr << " Tc, " << above / 1e5 << " bar above p*";
+        }
+    }
 }
 
 // At the normal boiling point and below the two phases' Gibbs energies nearly meet: S(vapour) -

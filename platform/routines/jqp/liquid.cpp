@@ -33,6 +33,12 @@
 // blend's weight), not inside it: Watson's liquid, resting on the saturated vapour, lies 5% under it at
 // 400 K (0.78 Tc), with no rise, and blended in below 400 K it left the liquid flat to 0.81 Tc, so
 // that compressed (where Cp takes pressure more and more toward Tc) it fell: 4% at 300 bar.
+// Ammonia's too, its offset then fading with Watson's heat as water's does: Watson's liquid lies 5-6%
+// under the reference equation's at 0.86-0.94 Tc, and blended in below 365 K (0.9 Tc), the offset
+// faded in T from there, it left the liquid flat from 355 to 375 K (99-104 kJ/kmol/K against
+// 100-122); past the range with the offset faded in T, Cp fell 2.7% at 0.948 Tc (0.49% with the
+// heat). The other liquids gain from neither: the light ones rest on the cubic and the heavy ones
+// alone join it near Tc, and either flag moves their Cp by up to 7%, their falls as often up as down.
 #include "liquid.h"
 
 #include <cmath>
@@ -76,6 +82,12 @@ constexpr LiquidCp InTau(double a, double b, double c, double d, double tc, doub
     return r;
 }
 
+// Joined past its range, its offset fading with Watson's heat (ammonia's, above).
+constexpr LiquidCp PastAndLatent(LiquidCp k) {
+    k.past = k.latent = true;
+    return k;
+}
+
 struct NamedCp {
     const char* name;
     LiquidCp cp;
@@ -99,7 +111,7 @@ constexpr NamedCp kCp[] = {
     {"ISOPENTANE", {113.25, 310.0, {108300, 146, -0.292, 0.00151, 0, 0}, 0, 0}},
     {"METHANOL", {175.47, 400.0, {105800, -362.23, 0.9379, 0, 0, 0}, 0, 0, true}},
     {"ACETONE", {178.45, 329.2, {135600, -177, 0.2837, 0.000689, 0, 0}, 0, 0}},
-    {"AMMONIA", InTau(61.289, 80925, 799.4, -2651, 405.65, 203.15, 365.0)},
+    {"AMMONIA", PastAndLatent(InTau(61.289, 80925, 799.4, -2651, 405.65, 203.15, 365.0))},
 };
 
 template <class T, size_t N>
