@@ -1318,12 +1318,13 @@ TEST(Physics, CompressedMethaneRichLiquidsJoinTheCubicWithTheirHeatCapacity) {
 // 30% of the corresponding-states estimate (above) from 0.6 to 0.94 Tc (it was 61% over at 0.76 Tc and
 // 48% under at 0.88; 46% over and 32% under while the anchor's S took the table's volume against the
 // cubic's along p*). Compressed to 100 and 300 bar (2 to 8 Pc), from 0.5 to 1.05 Tc, methane's,
-// ethane's and propane's Cp stays positive and changes by at most 2.5 kJ/kmol/K per K: the fades'
-// slopes had taken methane at 300 bar to 0.3 kJ/kmol/K at 170 K and by 27 kJ/kmol/K per K near 185 K
-// (a narrower fade of the cubic's term toward its vapour curve), ethane and propane by 23 and 19 near
-// 0.95 Tc, and methane by 2.7 with that S. Ethane's and propane's, whose published Cp rises with T
-// there, never fall 18% below the highest they had (ethane's fell 42% at 300 bar with that S, from 90
-// kJ/kmol/K at 0.78 Tc to 52 at 0.9).
+// ethane's, propane's and nitrogen's Cp stays positive and changes by at most 2.5 kJ/kmol/K per K: the
+// fades' slopes had taken methane at 300 bar to 0.3 kJ/kmol/K at 170 K and by 27 kJ/kmol/K per K near
+// 185 K (a narrower fade of the cubic's term toward its vapour curve), ethane and propane by 23 and 19
+// near 0.95 Tc, and methane by 2.7 with that S. As T rises none falls further below the highest it had
+// than its bound: the fade that took the anchor's G at its start (methane's 89 kJ/kmol at 0.6 Tc,
+// before the liquid's H and S met its cubic's there) took methane's 54% below its peak at 300 bar,
+// ethane's 17% and nitrogen's 24% (ethane's 42% while the anchor's S took that volume).
 TEST(Physics, LightLiquidsHeatCapacityThroughTheirAnchorsFade) {
     const jqp::Component& methane = Find("METHANE");
     for (double tr = 0.6; tr <= 0.94 + 1e-9; tr += 0.01) {
@@ -1332,24 +1333,44 @@ TEST(Physics, LightLiquidsHeatCapacityThroughTheirAnchorsFade) {
                                 kR * (1.586 + 0.49 / (1 - tr) + methane.omega * (4.2775 + 6.3 * std::cbrt(1 - tr) / tr + 0.4355 / (1 - tr)));
         EXPECT_NEAR(jqp::HeatCapacity({&methane}, {1.0}, Phase::Liquid, T, P).v, estimate, 0.3 * estimate) << "methane at " << tr << " Tc";
     }
-    for (const char* name : {"METHANE", "ETHANE", "PROPANE"}) {
-        const jqp::Component& c = Find(name);
-        const bool rises = std::string(name) != "METHANE";
+    const struct {
+        const char* name;
+        double fall;   // the most Cp falls below its running peak
+    } liquids[] = {{"METHANE", 0.4}, {"ETHANE", 0.1}, {"PROPANE", 0.1}, {"NITROGEN", 0.1}};
+    for (const auto& l : liquids) {
+        const jqp::Component& c = Find(l.name);
         for (double bar : {100.0, 300.0}) {
             const double P = bar * jqp::kBar;
             double last = 0.0, peak = 0.0;
             for (double T = std::ceil(0.5 * c.tc); T <= 1.05 * c.tc; T += 1.0) {
                 const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, P).v / 1e3;
-                EXPECT_GT(cp, 0.0) << name << " at " << T << " K, " << bar << " bar";
+                EXPECT_GT(cp, 0.0) << l.name << " at " << T << " K, " << bar << " bar";
                 if (last != 0.0) {
-                    EXPECT_NEAR(cp, last, 2.5) << name << " at " << T << " K, " << bar << " bar";
+                    EXPECT_NEAR(cp, last, 2.5) << l.name << " at " << T << " K, " << bar << " bar";
                 }
                 peak = std::fmax(peak, cp);
-                if (rises) {
-                    EXPECT_GT(cp, 0.82 * peak) << name << " at " << T << " K, " << bar << " bar";
-                }
+                EXPECT_GT(cp, (1 - l.fall) * peak) << l.name << " at " << T << " K, " << bar << " bar";
                 last = cp;
             }
+        }
+    }
+}
+
+// A pure light liquid on the cubic meets its saturated vapour in G at the vapour pressure the K-values
+// boil it at: over 0.55-0.95 Tc within 2.5% of RT, its fugacity within 2.5% of its vapour's (an exact
+// relation of phase equilibrium). Anchored onto its published liquid, whose heat from the normal
+// boiling point on the ideal gas and entropy from Tc do not meet the vapour curve and the cubic's
+// volumes (Clapeyron's heat) in between, methane's stood up to 96 kJ/kmol above (10% of RT at 0.6 Tc),
+// ethane's 66, n-butane's 80 and nitrogen's 18.
+TEST(Physics, LightLiquidsMeetTheirVapourInGibbsEnergyAtTheVapourPressure) {
+    for (const char* name : {"METHANE", "ETHANE", "N-BUTANE", "ISOBUTANE", "NITROGEN"}) {
+        const jqp::Component& c = Find(name);
+        const Components cs{&c};
+        for (double tr = 0.55; tr <= 0.95 + 1e-9; tr += 0.025) {
+            const double T = tr * c.tc, P = Psat(c, T);
+            const double gl = jqp::Enthalpy(cs, {1.0}, Phase::Liquid, T, P).v - T * jqp::Entropy(cs, {1.0}, Phase::Liquid, T, P).v;
+            const double gv = jqp::Enthalpy(cs, {1.0}, Phase::Vapour, T, P).v - T * jqp::Entropy(cs, {1.0}, Phase::Vapour, T, P).v;
+            EXPECT_NEAR(gl, gv, 0.025 * kR * T) << name << " at " << tr << " Tc";
         }
     }
 }

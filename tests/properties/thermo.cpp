@@ -300,6 +300,9 @@ double PureLiquidS(const Pure& c, double T) {
     if (!o) return rest(T) + (top < c.tc ? HeatOverT(c, c.tc, top) : 0.0);
     return rest(T) + fromTop(top) - rest(top) - less;
 }
+// A light liquid's constants in H and S that make it one G and one S with its cubic's own liquid where
+// its anchor starts to fade: the routines', as their tau along the vapour curve (tabled) goes into them.
+jqp::StartHeat StartOf(const Pure& c) { return jqp::Known(c.name) ? jqp::StartHeatOf(jqp::Find(c.name)) : jqp::StartHeat{}; }
 }  // namespace
 
 const Mixture kMixture = {
@@ -428,7 +431,7 @@ double LiquidH(const Fractions& x, double t, double p, const Mixture& cs) {
     const Compression k = CubicCompression(x, T, p * 1e5, cs);
     return (Sum(Normalised(x), cs, [&](const Pure& c) {
                 if (over || (!k.on && AsAlone(c))) return RoutinesPureLiquid(jqp::Enthalpy, c, T, p * 1e5);
-                return PureLiquidH(c, T, k.on ? kPref : p * 1e5);
+                return PureLiquidH(c, T, k.on ? kPref : p * 1e5) + StartOf(c).h;
             }) + excess + k.h) * 1e-9;
 }
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs) {
@@ -443,7 +446,7 @@ double LiquidS(const Fractions& x, double t, double p, const Mixture& cs) {
     const bool over = OverPureLiquids(x, cs);
     const Compression k = CubicCompression(x, T, p * 1e5, cs);
     return (Sum(u, cs, [&](const Pure& c) {
-                return over || (!k.on && AsAlone(c)) ? RoutinesPureLiquid(jqp::Entropy, c, T, p * 1e5) : PureLiquidS(c, T);
+                return over || (!k.on && AsAlone(c)) ? RoutinesPureLiquid(jqp::Entropy, c, T, p * 1e5) : PureLiquidS(c, T) + StartOf(c).s;
             }) + Mixing(u) + excess + k.s) * 1e-3;
 }
 double HeatCapacity(const Fractions& x, double t, double p, const Mixture& cs) {

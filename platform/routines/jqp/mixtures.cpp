@@ -746,6 +746,44 @@ Anchor UnfadedAnchorOf(const Component& c, double T, Part part) {
     return Of(KeptAt(c, T, [&] { return AnchorSlopes(c, T, std::nullopt); }), part);
 }
 
+}  // namespace
+
+// A light liquid's H and S at its anchor's start. Its published liquid, H from the normal boiling
+// point on the ideal gas and S from Tc, stood apart from its cubic's at the fade's start (methane's G
+// 89 kJ/kmol over at 0.6 Tc, with almost no S), and the fade's slopes, taking that out, took Cp at 300
+// bar 54% below its running peak (ethane's 17%, nitrogen's 24%). Constants in H and S that make the
+// two bases one G and one S there leave the fade only what their heat capacities part by after it.
+// Taken where they bring the heat of vaporisation at the normal boiling point nearer the table's (the
+// liquids on a published Cp and a vapour curve to Tc: methane 8.117 -> 8.227 MJ/kmol against 8.19, not
+// propane, 18.876 -> 18.825 against 19.04); 0 elsewhere.
+StartHeat StartHeatOf(const Component& c) {
+    thread_local std::vector<std::pair<const Component*, StartHeat>> known;
+    for (const auto& [k, v] : known)
+        if (k == &c) return v;
+    const size_t at = known.size();
+    known.emplace_back(&c, StartHeat{});   // the basis without it while it is worked out
+    if (!HoldsItsHeat(c) || !OwnLiquidCp(c) || !CurveToCritical(c) || !(c.tb > 0) || !(c.tc > 0)) return {};
+    const double T0 = AnchorFadeFrom(c) * c.tc;
+    const Anchor w = AnchorAt(c, T0, std::nullopt, VolumeEntropy(c, T0)).whole;
+    const StartHeat r{T0 * w.d1 - w.v, w.d1};
+    const std::optional<LnPsat> l = VapourPressure(c, c.tb);
+    if (!l) return {};
+    thread_local Components one(1);
+    static const Fractions x{1.0};
+    one[0] = &c;
+    const double p = std::exp(l->v), heat = PureAt(c, Phase::Vapour, c.tb, p).h - LiquidOn(one, x, c.tb, p, false, Excessive::Enthalpy, false).v;
+    if (!(std::fabs(heat - r.h - c.hvapB) < std::fabs(heat - c.hvapB))) return {};
+    known[at].second = r;
+    return r;
+}
+
+namespace {
+// Into the activity basis's pure liquid of LiquidAt's.
+void TakeStartHeat(const Component& c, Pure& p) {
+    const StartHeat o = StartHeatOf(c);
+    p.h += o.h, p.s += o.s;
+}
+
 // What a term g(T) of G adds to H (g - T g'), S (-g') or Cp (-T g''), and to its T slope (given dT):
 // g[0..3] the term and its three T slopes (the fraction slopes need g[0..2] alone).
 void AddGibbsTerm(Excessive of, double T, const double* g, double& value, double* dT) {
@@ -863,6 +901,7 @@ Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, boo
     Value v = of == Excessive::HeatCapacity ? IdealHeatCapacity(cs, x, basis, T, P) : Weighted(cs, x, [&](const Component& c) {
         Pure p = PureAt(c, basis, T, P);
         if (of == Excessive::Entropy && !cubic && c.tb > 0) TakeEntropyOfItsHeat(c, T, p);
+        if (!cubic && c.tb > 0) TakeStartHeat(c, p);
         return of == Excessive::Enthalpy ? Value{p.h, p.dhT, p.dhP, {}} : Value{p.s, p.dsT, p.dsP, {}};
     });
     if (of == Excessive::Entropy) AddMixing(v, x);
@@ -1292,7 +1331,8 @@ Value Liquid(const Components& cs, const Fractions& x, double T, double P, Exces
 Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
     if (phase == Phase::Liquid) return Liquid(cs, x, T, P, Excessive::Enthalpy);
     Value h = Weighted(cs, x, [&](const Component& c) {
-        const Pure p = PureAt(c, IdealOf(phase), T, P);
+        Pure p = PureAt(c, IdealOf(phase), T, P);
+        if (c.tb > 0 && phase == Phase::Stable && StableOf(c, T, P) == Phase::Liquid) TakeStartHeat(c, p);
         return Value{p.h, p.dhT, p.dhP, {}};
     });
     if (phase == Phase::Vapour) AddDeparture(h, VapourDeparture(cs, x, T, P).h);
@@ -1337,7 +1377,7 @@ Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, d
     Value s = Weighted(cs, x, [&](const Component& c) {
         Pure p = PureAt(c, IdealOf(phase), T, P);
         if (c.tb > 0 && (phase == Phase::Liquid || (phase == Phase::Stable && StableOf(c, T, P) == Phase::Liquid)))
-            TakeEntropyOfItsHeat(c, T, p);
+            TakeEntropyOfItsHeat(c, T, p), TakeStartHeat(c, p);
         return Value{p.s, p.dsT, p.dsP, {}};
     });
     if (phase != Phase::Solid) AddMixing(s, x);

@@ -114,6 +114,13 @@ std::optional<Value> CondensedDensity(const Components& cs, const Fractions& x, 
 // The vapour's density P / (Z R T) with the cubic's Z, or with `ideal` P / (R T).
 Value VapourDensity(const Components& cs, const Fractions& x, double T, double P, bool mass, bool ideal = false);
 
+// The constants a light component's pure liquid on the activity basis takes in H and S so that at its
+// anchor's start it is one G and one S with its cubic's own liquid (mixtures.cpp); 0 for the others.
+struct StartHeat {
+    double h = 0.0, s = 0.0;
+};
+StartHeat StartHeatOf(const Component& c);
+
 // Free water: the liquid of pure WATER, whatever the list holds.
 const Components& FreeWater();
 const Fractions& FreeWaterFractions();
