@@ -1170,7 +1170,9 @@ TEST(Physics, CompressedLightWithHeavyLiquidsAreOneLiquid) {
 // leaping by 0.2-0.3 MJ/kmol, a fall where the split came back. At 300 bar the joined liquid's own
 // trial cycled and was judged by its last step (methane/heptane 90/10 whole at 51 of the 69 steps
 // over 228-245 K, the split 0.007-0.039 RT lower); at 125 bar the split's liquid lay beyond the feed from
-// the only trial below it (methane/hexane 80/20 from 257.5 K).
+// the only trial below it (methane/hexane 80/20 from 257.5 K). Beside a split near its own critical
+// point the flash kept that one, 0.03-0.04 apart and no lower than the feed, over one far lower
+// (methane/hexane 90/10 at 125 bar over 225.25-226.5 K, methane/heptane at 150 bar from 225.75 K).
 TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
     const struct {
         const char* heavy;
@@ -1178,7 +1180,8 @@ TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
     } strips[] = {{"HEXANE", 0.8, 150, 240.0, 252.0},   {"HEXANE", 0.9, 200, 218.0, 228.0},
                   {"N-HEPTANE", 0.9, 200, 222.0, 232.0}, {"BENZENE", 0.9, 300, 205.0, 215.0},
                   {"HEXANE", 0.8, 300, 244.0, 253.0},   {"HEXANE", 0.9, 300, 212.0, 232.0},
-                  {"N-HEPTANE", 0.9, 300, 228.0, 245.0}, {"HEXANE", 0.8, 125, 254.0, 257.75}};
+                  {"N-HEPTANE", 0.9, 300, 228.0, 245.0}, {"HEXANE", 0.8, 125, 254.0, 257.75},
+                  {"HEXANE", 0.9, 125, 224.0, 228.0},   {"N-HEPTANE", 0.9, 150, 224.0, 228.0}};
     // G / RT less the pure ideal gases' at T and P: sum w_i ln(w_i phi_i) of each phase.
     auto g = [](const jqp::KModel& m, const Fractions& w, bool vapour) {
         const std::vector<double> ln = vapour ? jqp::VapourFugacity(m, w, false).ln : jqp::VapourLiquidK(m, w, nullptr, false).k;

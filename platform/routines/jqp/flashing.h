@@ -564,6 +564,19 @@ inline std::optional<std::pair<Fractions, Fractions>> UnstableOn(const Feed& fee
     return std::pair{l.below ? std::move(l.w) : feed.z, v.below ? std::move(v.w) : feed.z};
 }
 
+// G / RT of phase w (normalised) less the pure ideal gases' at the model's T and P, on the flash's own
+// models (its liquid's ln phi_i = ln K_i with no vapour), and of a state's phases together: splits
+// that the substitution reaches from different starts are ranked by it.
+inline double OwnG(const jqp::KModel& m, const Fractions& w, bool vapour) {
+    const std::vector<double> ln = vapour ? jqp::VapourFugacity(m, w, false).ln : jqp::VapourLiquidK(m, w, nullptr, false).k;
+    double g = 0.0;
+    for (size_t i = 0; i < w.size(); ++i)
+        if (w[i] > 0) g += w[i] * (std::log(w[i]) + (vapour ? ln[i] : std::log(ln[i])));
+    return g;
+}
+inline double OwnG(const jqp::KModel& m, const State& s) {
+    return (s.vf > 0 ? s.vf * OwnG(m, s.y, true) : 0.0) + (s.vf < 1 ? (1 - s.vf) * OwnG(m, s.x, false) : 0.0);
+}
 // The liquid as far across the feed from the trial vapour w as w lies from it, where every fraction
 // stays positive: where only the vapour's trial fell below the feed, the split's liquid lies beyond
 // the feed from it, and from the feed itself the substitution closes on the feed (methane/hexane
@@ -615,6 +628,37 @@ inline double IdealBubble(const Feed& feed, const jqp::KModel& m) {
     double sum = 0.0;
     for (double v : IdealKz(feed, m)) sum += v;
     return sum;
+}
+
+// A joined liquid's split from the stability test on its own phases (UnstableOn): its K-values turn so
+// fast with x that the substitution closes on the split only from near its liquid, and from the trials
+// it can cycle (methane/benzene 90/10 at 300 bar and 209.7 K: methane's K 0.66-2.0 about the split's
+// 1.45) or close on the feed (methane/heptane 90/10 at 200 bar and 226 K: the trial liquid 0.42
+// methane, the split's 0.64). Under the ideal vapour it is sought from the trial liquid, from a
+// quarter, half and three quarters of the way from it to the feed, and from x0; where only the
+// vapour's trial fell below the feed, from the liquid across the feed from it. The first split found,
+// or with `held` the first whose vapour the cubic holds, and with `below` the first lower in G than
+// that state; nothing where none is.
+inline std::optional<State> OwnSplit(const Feed& feed, const jqp::KModel& m, double t, double p, const Fractions& x0, bool held,
+                                     const State* below = nullptr) {
+    const std::optional<std::pair<Fractions, Fractions>> w = UnstableOn(feed, m);
+    if (!w) return std::nullopt;
+    std::vector<std::pair<Fractions, Fractions>> starts{*w};
+    if (const std::optional<Fractions> y0 = IdealVapour(feed, m)) {
+        if (w->first != feed.z) {
+            starts.emplace_back(w->first, *y0);
+            for (const double share : {0.25, 0.5, 0.75}) starts.emplace_back(Between(w->first, feed.z, share), *y0);
+        } else if (std::optional<Fractions> across = Across(feed, w->second)) {
+            starts.emplace_back(std::move(*across), *y0);
+        }
+        starts.emplace_back(x0, *y0);
+    }
+    for (const auto& [x, y] : starts) {
+        std::optional<State> split = Substituted(feed, m, t, p, x, y);
+        if (split && !Trivial(feed, *split) && (!held || VapourHeld(feed, *split)) && (!below || OwnG(m, *split) < OwnG(m, *below) - 1e-9))
+            return split;
+    }
+    return std::nullopt;
 }
 
 // A feed above the critical temperature of each of its components, whose vapour the cubic holds, as
@@ -682,38 +726,12 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
         };
         if (const std::optional<Fractions> w = Unstable(feed, t, p)) s = splitFrom(*w);
         // A joined liquid's own phases decide where the cubic's test finds no split the substitution
-        // holds, split from both their trials. Its K-values turn so fast with x that the substitution
-        // closes on the split only from near its liquid: from the trials it can cycle (methane/benzene
-        // 90/10 at 300 bar and 209.7 K: methane's K 0.66-2.0 about the split's 1.45) or close on the
-        // feed (methane/heptane 90/10 at 200 bar and 226 K: the trial liquid 0.42 methane, the
-        // split's 0.64). Under the ideal vapour it is sought from the trial liquid, from a quarter,
-        // half and three quarters of the way from it to the feed, and from the feed; where only the
-        // vapour's trial fell below the feed, from the liquid across the feed from it. So is a split
-        // the cubic's trial led to whose vapour the cubic does not hold, which stands only where none
-        // is found whose vapour it holds (methane/hexane 90/10 at 125 bar and 225 K: from the cubic's
-        // trial a split 0.03 apart with its vapour not held, from the joined liquid's own a held one
-        // 0.36 apart, 0.024 RT lower).
+        // holds (OwnSplit). So is a split the cubic's trial led to whose vapour the cubic does not
+        // hold, which stands only where none is found whose vapour it holds (methane/hexane 90/10 at
+        // 125 bar and 225 K: from the cubic's trial a split 0.03 apart with its vapour not held, from
+        // the joined liquid's own a held one 0.36 apart, 0.024 RT lower).
         if ((!s || !VapourHeld(feed, *s)) && jqp::JoinedLiquid(feed.cs, feed.z))
-            if (const std::optional<std::pair<Fractions, Fractions>> w = UnstableOn(feed, m)) {
-                std::vector<std::pair<Fractions, Fractions>> starts{*w};
-                if (const std::optional<Fractions> y0 = IdealVapour(feed, m)) {
-                    if (w->first != feed.z) {
-                        starts.emplace_back(w->first, *y0);
-                        for (const double share : {0.25, 0.5, 0.75}) starts.emplace_back(Between(w->first, feed.z, share), *y0);
-                    } else if (std::optional<Fractions> across = Across(feed, w->second)) {
-                        starts.emplace_back(std::move(*across), *y0);
-                    }
-                    starts.emplace_back(x0, *y0);
-                }
-                const bool unheld = s.has_value();
-                for (size_t k = 0; k < starts.size() && (!s || unheld); ++k) {
-                    std::optional<State> split = Substituted(feed, m, t, p, starts[k].first, starts[k].second);
-                    if (split && !Trivial(feed, *split) && (!unheld || VapourHeld(feed, *split))) {
-                        s = std::move(split);
-                        break;
-                    }
-                }
-            }
+            if (std::optional<State> split = OwnSplit(feed, m, t, p, x0, s.has_value())) s = std::move(split);
         if (!s) {
             const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
             if (!k) return std::nullopt;
@@ -726,6 +744,12 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
         return OneRoot(feed, m, t, p, *k, liquidSide);
     }
     if (s && VapourHeld(feed, *s)) {
+        // Phases this close are a split near its own critical point, and a joined liquid can hold
+        // another beside it far lower in G, which the stability test on its own phases finds
+        // (methane/heptane 90/10 at 150 bar and 225.75 K: 0.04 apart and 2e-6 RT below the feed, the
+        // split 0.35 apart 0.043 RT below).
+        if (s->vf > 0 && s->vf < 1 && Apart(*s) < kApartDense && jqp::JoinedLiquid(feed.cs, feed.z))
+            if (std::optional<State> split = OwnSplit(feed, m, t, p, x0, true, &*s)) return split;
         // A light liquid closed on from the feed can be a fixed point whose incipient vapour is not the
         // one in equilibrium (methane/propane 30/70 at 100 F and 800 psia: y 0.43 methane and sum K z
         // 0.985, where the split has y 0.63 and VF 0.07): the ideal vapour's start decides.
