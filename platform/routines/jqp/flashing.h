@@ -652,6 +652,12 @@ inline std::optional<State> OwnSplit(const Feed& feed, const jqp::KModel& m, dou
             starts.emplace_back(std::move(*across), *y0);
         }
         starts.emplace_back(x0, *y0);
+        // A trial liquid lighter than the feed lies on the vapour's side of it: the split's light phase
+        // from it, its liquid from across the feed (methane/hexane 70/30 at 300 bar and 268.5 K: the
+        // trial 0.724 methane, the split 0.755 over 0.558; methane/benzene 90/10 at 300 bar and 203.26
+        // K: 0.995, the split 0.998 over 0.712).
+        if (w->first != feed.z && Lighter(feed, w->first, feed.z))
+            if (std::optional<Fractions> across = Across(feed, w->first)) starts.emplace_back(std::move(*across), w->first);
     }
     for (const auto& [x, y] : starts) {
         std::optional<State> split = Substituted(feed, m, t, p, x, y);
@@ -814,6 +820,16 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
         jqp::CubicLiquid(feed.cs, feed.z) && Lighter(feed, s->y, s->x) &&
         jqp::DenseOneFluid(feed.cs, s->y, t + jqp::kCelsius, p * jqp::kBar))
         return s;
+    // Nor is a "vapour" the cubic does not hold a fiction where it is on the cubic's one root, the
+    // liquid's own, at a joined liquid's light end (all the cubic's there, or nearly): the split is of
+    // two phases of the flash's models, and stands where its G, with that phase taken either way, lies
+    // below the feed's as one liquid (methane/hexane 90/10 at 300 bar, 192 K: y 0.994 methane over x
+    // 0.766, 0.075 RT below; 80/20 at 150 bar and 253.1 K: y 0.86 over 0.60, 6e-4 RT below).
+    if (s->vf > 0 && s->vf < 1 && Apart(*s) > kApartDense && jqp::JoinedLiquid(feed.cs, feed.z) && Lighter(feed, s->y, s->x) &&
+        SingleRoot(feed, s->y, t + jqp::kCelsius, p * jqp::kBar)) {
+        const double asLiquids = (1 - s->vf) * OwnG(m, s->x, false) + s->vf * OwnG(m, s->y, false);
+        if (std::fmax(OwnG(m, *s), asLiquids) < OwnG(m, feed.z, false)) return s;
+    }
     // A liquid off the cubic that would boil, under a split whose "vapour" the cubic does not hold, is
     // no state either: the vapour alone is, where its incipient liquid is a fixed point summing to at
     // most 1 (water, hexane, heptane and methane at 140 C and 60 bar: the split a water liquid under the
