@@ -1175,7 +1175,9 @@ TEST(Physics, CompressedLightWithHeavyLiquidsAreOneLiquid) {
 // (methane/hexane 90/10 at 125 bar over 225.25-226.5 K, methane/heptane at 150 bar from 225.75 K);
 // and where the split's methane-rich phase is no vapour the cubic holds but its one root, the joined
 // liquid's own there, it kept the feed whole (methane/hexane 80/20 at 150 bar from 253.1 K, 90/10 at
-// 200 and 300 bar below 194-195 K, 0.05-0.08 RT above the split). Methane/hexane 80/20 at 150 bar
+// 200 and 300 bar below 194-195 K, 0.05-0.08 RT above the split); from the joined liquid's trials it
+// stopped at a fixed point above the feed's G and kept the liquid (methane/heptane 70/30 at 150 bar,
+// 265.75 K). Methane/hexane 80/20 at 150 bar
 // splits to 254.25 K, but over 252.75-253.5 K its H and S fall as VF rises (0.04 MJ/kmol a step):
 // its liquid's H and S are joined onto the cubic apart from the fugacities that place the split.
 TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
@@ -1189,7 +1191,7 @@ TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
                   {"N-HEPTANE", 0.9, 300, 228.0, 245.0}, {"HEXANE", 0.8, 125, 254.0, 257.75},
                   {"HEXANE", 0.9, 125, 224.0, 228.0},   {"N-HEPTANE", 0.9, 150, 224.0, 228.0},
                   {"HEXANE", 0.8, 150, 252.0, 254.25, false}, {"HEXANE", 0.9, 300, 186.0, 196.0},
-                  {"HEXANE", 0.9, 200, 186.0, 196.0}};
+                  {"HEXANE", 0.9, 200, 186.0, 196.0},   {"N-HEPTANE", 0.7, 150, 264.0, 265.75}};
     // G / RT less the pure ideal gases' at T and P: sum w_i ln(w_i phi_i) of each phase.
     auto g = [](const jqp::KModel& m, const Fractions& w, bool vapour) {
         const std::vector<double> ln = vapour ? jqp::VapourFugacity(m, w, false).ln : jqp::VapourLiquidK(m, w, nullptr, false).k;

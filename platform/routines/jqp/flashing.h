@@ -636,9 +636,9 @@ inline double IdealBubble(const Feed& feed, const jqp::KModel& m) {
 // 1.45) or close on the feed (methane/heptane 90/10 at 200 bar and 226 K: the trial liquid 0.42
 // methane, the split's 0.64). Under the ideal vapour it is sought from the trial liquid, from a
 // quarter, half and three quarters of the way from it to the feed, and from x0; where only the
-// vapour's trial fell below the feed, from the liquid across the feed from it. The first split found,
-// or with `held` the first whose vapour the cubic holds, and with `below` the first lower in G than
-// that state; nothing where none is.
+// vapour's trial fell below the feed, from the liquid across the feed from it. The first split found
+// lower in G than the feed as one liquid, or than the state `below` where given, with `held` one whose
+// vapour the cubic holds; nothing where none is.
 inline std::optional<State> OwnSplit(const Feed& feed, const jqp::KModel& m, double t, double p, const Fractions& x0, bool held,
                                      const State* below = nullptr) {
     const std::optional<std::pair<Fractions, Fractions>> w = UnstableOn(feed, m);
@@ -659,10 +659,13 @@ inline std::optional<State> OwnSplit(const Feed& feed, const jqp::KModel& m, dou
         if (w->first != feed.z && Lighter(feed, w->first, feed.z))
             if (std::optional<Fractions> across = Across(feed, w->first)) starts.emplace_back(std::move(*across), w->first);
     }
+    // A fixed point no lower in G than the feed as one liquid is no split to take (methane/heptane
+    // 70/30 at 150 bar and 265.75 K: from the trial liquid and the feed, 0.10 apart and 2e-5 RT above,
+    // where from the trial under the ideal vapour a split lies 1.9e-4 RT below).
+    const double least = below ? OwnG(m, *below) - 1e-9 : OwnG(m, feed.z, false);
     for (const auto& [x, y] : starts) {
         std::optional<State> split = Substituted(feed, m, t, p, x, y);
-        if (split && !Trivial(feed, *split) && (!held || VapourHeld(feed, *split)) && (!below || OwnG(m, *split) < OwnG(m, *below) - 1e-9))
-            return split;
+        if (split && !Trivial(feed, *split) && (!held || VapourHeld(feed, *split)) && OwnG(m, *split) < least) return split;
     }
     return std::nullopt;
 }
