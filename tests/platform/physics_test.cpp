@@ -2360,6 +2360,29 @@ TEST(Physics, RealVapourStaysThermodynamicPastTc) {
     }
 }
 
+// Water/ammonia vapours of 30-70% water at 200-300 bar and 560-600 K are real ones, water's partial
+// pressure up to 3 times its vapour pressure, and so keep Cp positive and the flash's H rising with T,
+// as a single phase's stability asks (Callen, Thermodynamics and an Introduction to Thermostatistics,
+// 2nd ed., 1985, ch. 8). Steam's own term there was the one it holds past saturation for pure water's
+// far denser absent vapour: the 50/50 vapour's Cp down to -23 kJ/kmol/K at 300 bar and 584 K.
+TEST(Physics, WaterAmmoniaVapourHeatsUpPastWatersCurve) {
+    const Components cs{&Find("WATER"), &Find("AMMONIA")};
+    for (double water : {0.3, 0.4, 0.5, 0.6, 0.7})
+        for (double bar : {200.0, 250.0, 300.0}) {
+            const jqp::flashing::Feed feed{cs, {water, 1.0 - water}};
+            std::optional<jqp::flashing::State> last;
+            int faults = 0;
+            for (double T = 560.0; T <= 600.0; T += 0.5) {
+                const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, bar);
+                ASSERT_TRUE(s) << water << " water, " << bar << " bar, " << T << " K";
+                if (s->vf > 0 && !(jqp::HeatCapacity(cs, s->y, Phase::Vapour, T, bar * jqp::kBar).v > 0)) ++faults;
+                if (last && !(s->H() > last->H())) ++faults;
+                last = s;
+            }
+            EXPECT_EQ(faults, 0) << water << " water, " << bar << " bar";
+        }
+}
+
 // Steam's density rises with P wherever it is a vapour from 0.9 to 2 Tc and 1 to 400 bar (below Tc up
 // to its vapour pressure), pure and with nitrogen, as a single phase's mechanical stability asks
 // (Callen, Thermodynamics and an Introduction to Thermostatistics, 2nd ed., 1985, ch. 8). Steam's own

@@ -559,6 +559,8 @@ constexpr double kSteamBlendFrom = 0.78, kSteamBlendTo = 0.86;   // T / Tc
 constexpr double kSteamFadeFrom = 1.08, kSteamFadeTo = 1.4;     // T / Tc
 constexpr double kSteamAnchor = 0.9, kSteamSlopeSpan = 0.3;     // q
 constexpr double kSteamSharpTo = 1.05, kSteamSoftFrom = 1.5;    // q / Psat~
+constexpr double kSteamDiluteK = 1.22, kSteamDiluteN = 2.0, kSteamDiluteSpan = 0.6;   // SteamAt's dilute form
+constexpr double kSteamPureFrom = 0.9, kSteamPureTo = 0.999;     // u_w
 constexpr double kSteamCurveTo = 1.45;   // tau - 1 (264 K): colder, the curve is no vapour's
 // ln(Psat~ / Pc) and its slope by x = tau - 1.
 template <class X>
@@ -670,7 +672,7 @@ X AtX(const Jet& j, const X& h) {
     return j.c[0] + h * (j.c[1] + h * (j.c[2] + h * j.c[3]));
 }
 template <class X>
-X SteamContinued(const X& x, const X& q, double k, double n) {
+X SteamContinued(const X& x, const X& q, double k, double n, double span = kSteamSlopeSpan) {
     using std::exp;
     const double x0 = Real(x);
     const X h = x - x0;
@@ -695,7 +697,7 @@ X SteamContinued(const X& x, const X& q, double k, double n) {
         f0j = f0j * y + r0, f1j = f1j * y + r1, f2j = f2j * y + r2;
     }
     const X q0 = AtX(q0j, h), f0 = AtX(f0j, h), f1 = AtX(f1j, h), f2 = AtX(f2j, h);
-    const X u = (q - q0) / kSteamSlopeSpan;
+    const X u = (q - q0) / span;
     X i1 = 0.5, i2 = 0.5 - (35.0 / 6.0 - 12.0 + 8.75 - 20.0 / 9.0);   // int (1 - s), int u (1 - s) to 1
     if (Real(u) < 1) {
         const X u2 = u * u, u5 = u2 * u2 * u;
@@ -703,15 +705,16 @@ X SteamContinued(const X& x, const X& q, double k, double n) {
         i2 = 0.5 * u2 - u5 * u * (35.0 / 6.0 + u * (-12.0 + u * (8.75 - 20.0 / 9.0 * u)));
     }
     const X steep = f2 / (1.0 + exp(f2 / 0.1));
-    return f0 + kSteamSlopeSpan * (f1 * i1 + kSteamSlopeSpan * steep * i2);
+    return f0 + span * (f1 * i1 + span * steep * i2);
 }
-// The hotter term at tau and q.
-template <class X>
+// The hotter term at tau and q; `dilute`, the mixtures' form past the curve (SteamAt).
+template <bool dilute = false, class X>
 X SteamHighF(const X& tau, const X& q) {
     const X x = tau - 1.0;
     const X e = (1.0 / tau - kSteamFadeFrom) / (kSteamFadeTo - kSteamFadeFrom);
     if (!(Real(e) < 1) || !(Real(q) > 0)) return X(0.0);
     using std::exp;
+    if (dilute) return SteamContinued(x, q, kSteamDiluteK, kSteamDiluteN, kSteamDiluteSpan) * SteamFade(e);
     const X w = SteamFade((q / exp(SteamCurve(x)) - kSteamSharpTo) / (kSteamSoftFrom - kSteamSharpTo));   // the sharp one's share
     X v;
     if (!(Real(w) > 0)) v = SteamContinued(x, q, 1.22, 3.0);
@@ -720,26 +723,52 @@ X SteamHighF(const X& tau, const X& q) {
     return v * SteamFade(e);
 }
 // F at tau and q.
-template <class X>
+template <bool dilute = false, class X>
 X SteamF(const X& tau, const X& q) {
     const X d = (1.0 / tau - kSteamBlendFrom) / (kSteamBlendTo - kSteamBlendFrom);
     if (!(Real(d) > 0)) return SteamLowF(tau, q);
     const X w = SteamFade(d);   // the low term's share
-    if (!(Real(w) > 0)) return SteamHighF(tau, q);
-    return w * SteamLowF(tau, q) + (1.0 - w) * SteamHighF(tau, q);
+    if (!(Real(w) > 0)) return SteamHighF<dilute>(tau, q);
+    return w * SteamLowF(tau, q) + (1.0 - w) * SteamHighF<dilute>(tau, q);
 }
-// F, tau dF/dtau and q dF/dq at T and water's partial pressure uw P in any scalar S.
+// F, tau dF/dtau and q dF/dq at T and water's partial pressure uw P in any scalar S, and where the
+// dilute form differs (`apart`) its own.
 template <class S>
 struct SteamTerm {
     S f, tauF, qF;
+    S fd, tauFd, qFd;
+    bool apart = false;
 };
+// Past the curve a vapour of pure water is a compressed liquid's absent one, whose Z (above 0.1) and
+// Cv (above 0) need its slope by q ended just past the curve, on an anchor and a share's band that
+// follow the steep vapour curve; a mixture's vapour there is real, and holds its water far less
+// densely than pure water at the same T and q (water/ammonia 50/50 at 300 bar and 580 K 6.0 kmol/m3
+// of water, pure water at 150 bar 9.9): at fixed q that band bent the term's slope by T, and its Cp
+// fell to -1,300 kJ/kmol/K (the 80/20 feed's vapour at 300 bar, 630 K). Such a vapour takes the dilute form, the soft
+// anchor alone (its minimum with 0.9 Pc softer, n 2) with the slope by q fading over twice the span,
+// 0.6, by water's fraction: F + (1 - W) (F_d - F), W = s((u_w - 0.9) / 0.099). (A share by the
+// density itself, pure water's cubic Z at T and u_w P over the vapour's, tied the term to the root's
+// slopes: a trial vapour of 72% water with ammonia at 568 K and 200 bar, its root falling steeply
+// with u, took Z - 1 from -0.73 to +0.02, and seven flashes of the sweeps' fine grids failed.)
 template <class S>
 SteamTerm<S> SteamAt(const S& T, const S& P, const S& uw) {
     using D = Dual<S>;
     const S tau = kSteamTc / T, q = uw * P / kSteamPc;
     const D alongTau = SteamF(D(tau, S(1.0)), D(q, S(0.0)));
     const D alongQ = SteamF(D(tau, S(0.0)), D(q, S(1.0)));
-    return {alongTau.v, tau * alongTau.d, q * alongQ.d};
+    SteamTerm<S> r{alongTau.v, tau * alongTau.d, q * alongQ.d, alongTau.v, tau * alongTau.d, q * alongQ.d};
+    if (!(Real(uw) < kSteamPureTo) || !(Real(tau) * kSteamFadeTo > 1.0)) return r;
+    // The two are one below both anchors, short of the share's band.
+    const double psat = std::exp(SteamCurve(Real(tau) - 1.0));
+    auto anchor = [&](double k, double n) {
+        const double p = k * psat / kSteamAnchor;
+        return kSteamAnchor * p / std::pow(1.0 + std::pow(p, n), 1.0 / n);
+    };
+    if (!(Real(q) > 0.99 * std::fmin(kSteamSharpTo * psat, std::fmin(anchor(1.1, 12.0), anchor(kSteamDiluteK, kSteamDiluteN)))))
+        return r;
+    const D dTau = SteamF<true>(D(tau, S(1.0)), D(q, S(0.0))), dQ = SteamF<true>(D(tau, S(0.0)), D(q, S(1.0)));
+    r.fd = dTau.v, r.tauFd = tau * dTau.d, r.qFd = q * dQ.d, r.apart = true;
+    return r;
 }
 
 // The root of z^3 + c2 z^2 + c1 z + c0 in (lo, hi), where it rises through 0 once, from z: Newton's
@@ -989,7 +1018,8 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     S uw = 0.0;   // water's fraction
     for (size_t i = 0; i < n; ++i)
         if (k[i].water) uw = uw + u[i];
-    SteamTerm<S> steam{S(0.0), S(0.0), S(0.0)};
+    SteamTerm<S> steam{S(0.0), S(0.0), S(0.0), S(0.0), S(0.0), S(0.0)};
+    S steamQ = 0.0;   // ln phi's q dF/dq, with u_w dF/du_w
     if (Real(uw) > 0 && !liquid) {
         // The states seeded by the fractions of the components other than water share T, P and
         // water's fraction, and so its term: the last one, matched bit for bit, serves again.
@@ -1005,6 +1035,16 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
             last.T = T, last.P = P, last.uw = uw, last.set = true;
         }
         steam = last.term;
+        steamQ = steam.qF;
+        if (steam.apart) {
+            using D = Dual<S>;
+            const D w = 1.0 - SteamFade((D(uw, S(1.0)) - kSteamPureFrom) / (kSteamPureTo - kSteamPureFrom));   // F's share
+            const S delta = steam.fd - steam.f;
+            steam.f = steam.fd - w.v * delta;
+            steam.tauF = w.v * steam.tauF + (1.0 - w.v) * steam.tauFd;
+            steam.qF = w.v * steam.qF + (1.0 - w.v) * steam.qFd;
+            steamQ = steam.qF - uw * w.d * delta;
+        }
         r.z = r.z + uw * steam.qF;
         r.h = r.h + uw * RT * steam.tauF;
         r.s = r.s + kR * uw * (steam.tauF - steam.f);
@@ -1016,8 +1056,8 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
             r.lnPhi[i] = k[i].b / b * (z - 1.0) - zb -
                          1.0 / (2 * kSqrt2 * b * RT) *
                              (2.0 * (ra[i] * (root - (k[i].water ? kw : k[i].kWater * w) - (k[i].methane ? km : k[i].kMethane * m)) + u[i] * pa[i]) - a * k[i].b / b) * L +
-                         // d(n u_w F) / dn_i: u_w F + (F + q dF/dq) dn_w/dn_i, dn_w/dn_i = (1 if water, else 0) - u_w
-                         uw * steam.f + (steam.f + steam.qF) * ((k[i].water ? 1.0 : 0.0) - uw);
+                         // d(n u_w F) / dn_i: u_w F + (F + q dF/dq + u_w dF/du_w) dn_w/dn_i, dn_w/dn_i = (1 if water, else 0) - u_w
+                         uw * steam.f + (steam.f + steamQ) * ((k[i].water ? 1.0 : 0.0) - uw);
     if (!virialTerm || (diluteOnly && !(Real(B / z) < fadeEnd))) return;
     // The second virial coefficient's term, phi_v = G_v / (R T) = (D / b) w g(w), w = B / Z. Z's partial
     // derivatives by A and B: the root's by the implicit function, the continued vapour's by the local

@@ -39,8 +39,8 @@
 // (realgas.cpp): their B is the correlation's, while their critical point, dense fluid and saturated
 // vapour from some 0.93 Tc up stay the cubic's.
 // A water-rich vapour's residual Gibbs energy takes a term of water's own beyond the cubic's (fitted
-// to IAPWS-95, in water's partial pressure, ended past saturation (from 0.86 Tc its slope by P) and
-// by 1.4 Tc; realgas.cpp): H, S, Z and ln phi all carry it. A component without critical constants
+// to IAPWS-95, in water's partial pressure, ended past saturation (from 0.86 Tc its slope by P, in a
+// mixture's vapour below 99.9% water by a dilute form) and by 1.4 Tc; realgas.cpp): H, S, Z and ln phi all carry it. A component without critical constants
 // (the nonconventional solids) and the neutral entry of unknown names (an ideal gas) add nothing to a
 // or b; a vapour whose b is 0 is the ideal gas. Derivatives are exact, carried through the same
 // expressions by forward dual numbers (the cubic's root by Newton steps in them from its converged
