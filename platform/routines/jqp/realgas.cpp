@@ -754,20 +754,29 @@ template <class S>
 SteamTerm<S> SteamAt(const S& T, const S& P, const S& uw) {
     using D = Dual<S>;
     const S tau = kSteamTc / T, q = uw * P / kSteamPc;
-    const D alongTau = SteamF(D(tau, S(1.0)), D(q, S(0.0)));
-    const D alongQ = SteamF(D(tau, S(0.0)), D(q, S(1.0)));
-    SteamTerm<S> r{alongTau.v, tau * alongTau.d, q * alongQ.d, alongTau.v, tau * alongTau.d, q * alongQ.d};
-    if (!(Real(uw) < kSteamPureTo) || !(Real(tau) * kSteamFadeTo > 1.0)) return r;
-    // The two are one below both anchors, short of the share's band.
-    const double psat = std::exp(SteamCurve(Real(tau) - 1.0));
-    auto anchor = [&](double k, double n) {
-        const double p = k * psat / kSteamAnchor;
-        return kSteamAnchor * p / std::pow(1.0 + std::pow(p, n), 1.0 / n);
-    };
-    if (!(Real(q) > 0.99 * std::fmin(kSteamSharpTo * psat, std::fmin(anchor(1.1, 12.0), anchor(kSteamDiluteK, kSteamDiluteN)))))
-        return r;
-    const D dTau = SteamF<true>(D(tau, S(1.0)), D(q, S(0.0))), dQ = SteamF<true>(D(tau, S(0.0)), D(q, S(1.0)));
-    r.fd = dTau.v, r.tauFd = tau * dTau.d, r.qFd = q * dQ.d, r.apart = true;
+    bool apart = Real(uw) < kSteamPureTo && Real(tau) * kSteamFadeTo > 1.0;
+    if (apart) {
+        // The two are one below both anchors, short of the share's band.
+        const double psat = std::exp(SteamCurve(Real(tau) - 1.0));
+        auto anchor = [&](double k, double n) {
+            const double p = k * psat / kSteamAnchor;
+            return kSteamAnchor * p / std::pow(1.0 + std::pow(p, n), 1.0 / n);
+        };
+        apart = Real(q) > 0.99 * std::fmin(kSteamSharpTo * psat, std::fmin(anchor(1.1, 12.0), anchor(kSteamDiluteK, kSteamDiluteN)));
+    }
+    SteamTerm<S> r;
+    if (!apart || Real(uw) > kSteamPureFrom) {
+        const D alongTau = SteamF(D(tau, S(1.0)), D(q, S(0.0)));
+        const D alongQ = SteamF(D(tau, S(0.0)), D(q, S(1.0)));
+        r.f = alongTau.v, r.tauF = tau * alongTau.d, r.qF = q * alongQ.d;
+    }
+    if (apart) {
+        const D alongTau = SteamF<true>(D(tau, S(1.0)), D(q, S(0.0))), alongQ = SteamF<true>(D(tau, S(0.0)), D(q, S(1.0)));
+        r.fd = alongTau.v, r.tauFd = tau * alongTau.d, r.qFd = q * alongQ.d, r.apart = true;
+        if (!(Real(uw) > kSteamPureFrom)) r.f = r.fd, r.tauF = r.tauFd, r.qF = r.qFd;   // its share 0
+    } else {
+        r.fd = r.f, r.tauFd = r.tauF, r.qFd = r.qF;
+    }
     return r;
 }
 
