@@ -187,6 +187,12 @@ Watson WatsonLiquid(const Component& c, const Gas& g, double T, bool real = true
 // elsewhere: the heat of vaporisation holds there, and dS = Cp / T dT everywhere.
 // Where the liquid is Watson's alone.
 double Handover(const Component& c, const LiquidCp& k) { return k.past ? k.tmax + 0.04 * c.tc : k.tmax; }
+// Where the saturated vapour's H bends below Tc (the alcohols' polar B ending, water's steam term's
+// anchor): a quadrature along it is split there, as one panel across it misses by a step's share.
+std::optional<double> VapourEdgeOf(const Component& c) {
+    if (const std::optional<double> e = PolarEdgeOf(c)) return e;
+    return SteamEdgeOf(c);
+}
 struct OwnHeat {
     const Component& c;
     const LiquidCp& k;
@@ -225,11 +231,18 @@ struct OwnHeat {
             if (kept[e].c == &c && std::memcmp(&kept[e].T, &T, sizeof T) == 0) return {kept[e].h, kept[e].s};
         double h = k.Integral(k.tmin, a), s = k.IntegralOverT(k.tmin, a);
         const double top = std::fmin(T, this->top());
-        for (int i = 0; i < Quadrature::kN; ++i) {
-            const double t = a + (top - a) * q.x[i], cp = Cp(t).first;
-            h += (top - a) * q.w[i] * cp;
-            s += (top - a) * q.w[i] * cp / t;
-        }
+        auto over = [&](double lo, double hi) {
+            for (int i = 0; i < Quadrature::kN; ++i) {
+                const double t = lo + (hi - lo) * q.x[i], cp = Cp(t).first;
+                h += (hi - lo) * q.w[i] * cp;
+                s += (hi - lo) * q.w[i] * cp / t;
+            }
+        };
+        // Split at the vapour's bend (water's at 0.983 Tc, inside its blend joined past its range): one
+        // panel across the step it puts in Cp missed water's entropy by 2e-6 kJ/kmol/K.
+        const std::optional<double> edge = VapourEdgeOf(c);
+        if (edge && a < *edge && *edge < top) over(a, *edge), over(*edge, top);
+        else over(a, top);
         kept[count % kMost] = {&c, T, h, s};
         ++count;
         return {h, s};
@@ -348,10 +361,10 @@ double SigmaTo(const Component& c, double T0, double top, int panels) {
             }
         sum += part * width;
     };
-    // Split where the saturated vapour's fourth slope jumps (the alcohols' polar B ending, PolarEdgeOf):
-    // across it one panel's error moved with top, and methanol's liquid at 0.9-0.95 Tc took dH/dT and
-    // dS/dT 1e-4 off differences of its H and S (the heavy join's H reads S).
-    const std::optional<double> edge = PolarEdgeOf(c);
+    // Split where the saturated vapour's slopes break (VapourEdgeOf): across the alcohols' one panel's
+    // error moved with top, and methanol's liquid at 0.9-0.95 Tc took dH/dT and dS/dT 1e-4 off
+    // differences of its H and S (the heavy join's H reads S).
+    const std::optional<double> edge = VapourEdgeOf(c);
     if (edge && std::fmin(T0, top) < *edge && *edge < std::fmax(T0, top))
         over(T0, *edge, panels), over(*edge, top, panels);
     else

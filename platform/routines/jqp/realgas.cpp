@@ -1834,6 +1834,28 @@ LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat) 
 
 LnPhiSat3 LiquidCurveTerm(const Component& c, double T) { return CurveTerm(c, T); }
 
+std::optional<double> SteamEdgeOf(const Component& c) {
+    thread_local std::vector<std::pair<const Component*, std::optional<double>>> known;
+    for (const auto& [k, edge] : known)
+        if (k == &c) return edge;
+    // The sharp anchor q0 rises past the curve's q in the cold and stays under 0.9 past Tc: one crossing.
+    auto past = [&](double T) {
+        const std::optional<LnPsat> l = VapourPressure(c, T);
+        const double x = kSteamTc / T - 1, lnP = SteamCurve(x) + std::log(1.1 / kSteamAnchor);
+        return l && std::exp(l->v) / kSteamPc > kSteamAnchor * std::exp(lnP - std::log(std::exp(12 * lnP) + 1) / 12);
+    };
+    std::optional<double> edge;
+    double lo = kSteamBlendTo * kSteamTc, hi = std::fmin(c.tc, kSteamTc);
+    if (ConstantsOf(c).water && !past(lo) && past(hi)) {
+        for (int i = 0; i < 60; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (past(mid) ? hi : lo) = mid;
+        }
+        edge = 0.5 * (lo + hi);
+    }
+    return known.emplace_back(&c, edge).second;
+}
+
 CurveDeparture DepartureAlong(const Component& c, double T, const LnPhiSat3& lnP) {
     using D1 = Dual<double>;
     using D2 = Dual<D1>;

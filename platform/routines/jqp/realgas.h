@@ -123,6 +123,9 @@ bool HeavyNonPolar(const Component& c);
 // Where methanol's or ethanol's own polar excess ends below Tc (K): their saturated vapour's slopes
 // past the third break there, so an integral along it is split at it.
 std::optional<double> PolarEdgeOf(const Component& c);
+// Where water's saturated vapour crosses its steam term's sharp anchor (K), past which that term's
+// second slope by q is its continuation's: the vapour's H there takes a bend, and its Cp a step.
+std::optional<double> SteamEdgeOf(const Component& c);
 bool PolarAlone(const Components& cs, const Fractions& x);
 // A liquid of such heavy fluids with a polar one among them (acetone/methanol, benzene/ethanol): it
 // keeps the activity model's excess, but each component's pure liquid (its fugacity, H and S) is the
