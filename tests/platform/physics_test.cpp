@@ -225,23 +225,31 @@ TEST(Physics, LiquidHeatCapacities) {
 }
 
 // Saturated liquid water from 0.9 to 0.99 Tc, where IAPWS-95's Cp rises steadily from 109 to 506
-// kJ/kmol/K: ours never falls 40% under its running peak (just above its vapour pressure and 1 bar
-// over it; 36% at 0.9675 Tc), and the heat from 615 to 640 K is IAPWS-95's 4.212 MJ/kmol within 40%
-// (37% short). (The correlation's offset from Watson's liquid, faded in T over 0.95-1.0 Tc, took Cp
-// from 107 to 39 at 0.97 Tc, 64% under its peak, and that heat 45% short.)
+// kJ/kmol/K: ours within 40% of it to 0.98 Tc (37% short at 630 K: its correlation, held to 0.95 Tc,
+// joins Watson's liquid, 22% low at 0.9 Tc, by 0.99 Tc), never 1% under its running peak (just above
+// its vapour pressure and 1 bar over it), and the heat from 615 to 640 K IAPWS-95's 4.212 MJ/kmol
+// within 5% (1% over). (Joined inside the correlation's range, it fell 36% under its peak by 0.9675
+// Tc, to 70 at 625 K, 64% short, and that heat was 37% short.)
 TEST(Physics, SaturatedLiquidWaterHeatCapacityRisesTowardTc) {
     const jqp::Component& c = Find("WATER");
+    const struct {
+        double T, kJPerKmolK;
+    } reference[] = {{582.4, 109.11}, {600, 125.26}, {615, 152.54}, {625, 192.27}, {630, 231.08}, {634, 284.06}};
+    for (const auto& r : reference) {
+        const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, r.T, Psat(c, r.T) * (1 + 1e-9)).v / 1e3;
+        EXPECT_NEAR(cp, r.kJPerKmolK, 0.4 * r.kJPerKmolK) << "at " << r.T << " K";
+    }
     for (double above : {0.0, 1e5}) {
         double peak = 0.0;
         for (int k = 0; k <= 36; ++k) {
             const double tr = 0.9 + 0.0025 * k, T = tr * c.tc;
             const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, Psat(c, T) * (1 + 1e-9) + above).v / 1e3;
             peak = std::fmax(peak, cp);
-            EXPECT_GT(cp, 0.6 * peak) << "at " << tr << " Tc, " << above / 1e5 << " bar above p*";
+            EXPECT_GT(cp, 0.99 * peak) << "at " << tr << " Tc, " << above / 1e5 << " bar above p*";
         }
     }
     const auto h = [&](double T) { return jqp::Enthalpy({&c}, {1.0}, Phase::Liquid, T, Psat(c, T) * (1 + 1e-9)).v / 1e6; };
-    EXPECT_NEAR(h(640.0) - h(615.0), 4.212, 0.4 * 4.212);
+    EXPECT_NEAR(h(640.0) - h(615.0), 4.212, 0.05 * 4.212);
 }
 
 // Saturated liquid ammonia through the end of its published heat capacity (365 K, 0.9 Tc), where the

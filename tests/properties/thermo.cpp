@@ -166,7 +166,8 @@ double RealWatsonS(const Pure& c, double T) {
 double RealWatsonCp(const Pure& c, double T) { return WatsonCp(c, T) + RestingOf(c, T).d.dh; }
 // The published liquid heat capacities: polynomials in T, or in tau = 1 - T / Tc for the light gases
 // (Cp = A^2 / tau + B - 2 A C tau - A D tau^2 - C^2 tau^3 / 3 - C D tau^4 / 2 - D^2 tau^5 / 5), within
-// [tmin, tmax]; below at their value at tmin, above Watson's, blended over the top 0.04 Tc.
+// [tmin, tmax]; below at their value at tmin, above Watson's, blended over the top 0.04 Tc of the
+// range or (`past`) over the 0.04 Tc past it, the correlation extrapolated there.
 struct OwnCp {
     const char* name;
     double tmin, tmax;
@@ -174,10 +175,13 @@ struct OwnCp {
     double k[5];
     double tc;
     bool latent = false;   // its offset fades with Watson's heat (below)
+    bool past = false;
+    double From(double Tc) const { return past ? tmax : std::max(tmin, tmax - 0.04 * Tc); }
+    double Top(double Tc) const { return past ? tmax + 0.04 * Tc : tmax; }   // where Watson's takes over
 };
 const OwnCp* Correlation(const Pure& c) {
     static const OwnCp kCp[] = {
-        {"WATER", 273.16, 614.7, false, {276370, -2090.1, 8.125, -0.014116, 9.3701e-6}, 0, true},
+        {"WATER", 273.16, 614.7, false, {276370, -2090.1, 8.125, -0.014116, 9.3701e-6}, 0, true, true},
         {"BENZENE", 278.68, 353.24, false, {129440, -169.5, 0.64781, 0, 0}, 0},
         {"TOLUENE", 178.18, 500.0, false, {140140, -152.3, 0.695, 0, 0}, 0},
         {"ETHANOL", 159.05, 390.0, false, {102640, -139.63, -0.030341, 0.0020386, 0}, 0},
@@ -195,17 +199,17 @@ double Own(const OwnCp& o, double T) {
     const double t = 1 - T / o.tc, a = o.k[0], b = o.k[1], cc = o.k[2], d = o.k[3];
     return a * a / t + b - 2 * a * cc * t - a * d * t * t - cc * cc * std::pow(t, 3) / 3 - cc * d * std::pow(t, 4) / 2 - d * d * std::pow(t, 5) / 5;
 }
-// Past tmax the correlation's offset from the real Watson liquid at tmax fades by Tc, with weight
-// f = 1 - b, b = 3 u^2 - 2 u^3 of u = (T - tmax) / (Tc - tmax), as the pressure term's reference moves
-// from Pref to p* (by b); a `latent` offset with f = 3 x^2 - 2 x^3 of x = (Hvap / Hvap(tmax))^2.
+// Past the handover (top) the correlation's offset from the real Watson liquid there fades by Tc, with
+// weight f = 1 - b, b = 3 u^2 - 2 u^3 of u = (T - top) / (Tc - top), as the pressure term's reference
+// moves from Pref to p* (by b); a `latent` offset with f = 3 x^2 - 2 x^3 of x = (Hvap / Hvap(top))^2.
 struct Fade {
     double b, db, f, df;
 };
 Fade FadeOf(const Pure& c, const OwnCp& o, double T) {
-    const double span = c.tc - o.tmax, u = std::min((T - o.tmax) / span, 1.0);
+    const double top = o.Top(c.tc), span = c.tc - top, u = std::min((T - top) / span, 1.0);
     const double b = u * u * (3 - 2 * u), db = u < 1 ? 6 * u * (1 - u) / span : 0.0;
     if (!o.latent) return {b, db, 1 - b, -db};
-    const double r = Hvap(c, T) / Hvap(c, o.tmax), dr = T < c.tc ? -c.watson * Hvap(c, T) / (c.tc - T) / Hvap(c, o.tmax) : 0.0;
+    const double r = Hvap(c, T) / Hvap(c, top), dr = T < c.tc ? -c.watson * Hvap(c, T) / (c.tc - T) / Hvap(c, top) : 0.0;
     const double x = r * r, dx = 2 * r * dr;
     return {b, db, x * x * (3 - 2 * x), 6 * x * (1 - x) * dx};
 }
@@ -214,40 +218,44 @@ double LiquidCp(const Pure& c, double T) {
     const OwnCp* o = Correlation(c);
     if (!o) return RealWatsonCp(c, T) - c.vliq * RestingOf(c, T).dp;
     if (T < o->tmin) return Own(*o, o->tmin);
-    if (T > o->tmax) {
+    const double top = o->Top(c.tc);
+    if (T > top) {
         const Fade f = FadeOf(c, *o, T);
         const Resting r = RestingOf(c, T);
         return RealWatsonCp(c, T) + f.df * OffsetH(c, *o) - c.vliq * (f.db * (r.p - kPref) + f.b * r.dp);
     }
-    if (T == o->tmax) return RealWatsonCp(c, T);
-    const double from = std::max(o->tmin, o->tmax - 0.04 * c.tc);
+    if (T == top) return RealWatsonCp(c, T);
+    const double from = o->From(c.tc);
     if (T <= from) return Own(*o, T);
-    const double u = (T - from) / (o->tmax - from), s = u * u * (3 - 2 * u);
+    const double u = (T - from) / (top - from), s = u * u * (3 - 2 * u);
     return (1 - s) * Own(*o, T) + s * RealWatsonCp(c, T);
 }
 // Simpson's rule of f from a to b, in pieces between the heat capacity's breaks (where its second
-// derivative jumps).
-double Simpson(const std::function<double(double)>& f, double a, double b, const OwnCp& o, double tc) {
+// derivative jumps, and where its saturated vapour's bend makes it step: water's near 0.98 Tc).
+double Simpson(const std::function<double(double)>& f, double a, double b, const OwnCp& o, const Pure& c) {
     auto piece = [&](double lo, double hi) {
         const int steps = 2000;
         const double h = (hi - lo) / steps;
-        double sum = f(lo) + f(hi);
+        // The ends just inside: where the heat capacity steps, each piece takes its own side.
+        const double in = 1e-9 * h;
+        double sum = f(lo + in) + f(hi - in);
         for (int i = 1; i < steps; ++i) sum += (i % 2 ? 4 : 2) * f(lo + i * h);
         return sum * h / 3;
     };
     const double sign = a < b ? 1.0 : -1.0, lo = std::min(a, b), hi = std::max(a, b);
     double sum = 0.0, at = lo;
-    for (double brk : {o.tmin, std::max(o.tmin, o.tmax - 0.04 * tc)})
+    const std::optional<double> edge = jqp::SteamEdgeOf(jqp::Find(c.name));
+    for (double brk : {o.tmin, o.From(c.tc), edge.value_or(o.tmin), o.Top(c.tc)})
         if (brk > at && brk < hi) sum += piece(at, brk), at = brk;
     return sign * (sum + piece(at, hi));
 }
 // The liquid with a correlation: Watson's on the ideal gas at the normal boiling point, the integrals
-// of its heat capacity elsewhere (the real Watson's own differences above tmax).
+// of its heat capacity elsewhere (the real Watson's own differences past the handover).
 double OwnH(const Pure& c, const OwnCp& o, double T) {
-    return WatsonH(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t); }, c.tb, T, o, c.tc);
+    return WatsonH(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t); }, c.tb, T, o, c);
 }
 double OwnS(const Pure& c, const OwnCp& o, double T) {
-    return WatsonS(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t) / t; }, c.tb, T, o, c.tc);
+    return WatsonS(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t) / t; }, c.tb, T, o, c);
 }
 // What does not depend on T, once per component (by its name and critical temperature) and kind.
 enum class Once { OffsetH, OffsetS, Anchor };
@@ -258,21 +266,21 @@ double Kept(const Pure& c, Once what, const std::function<double()>& f) {
     return std::get<3>(kept.emplace_back(c.name, c.tc, what, f()));
 }
 double OffsetH(const Pure& c, const OwnCp& o) {
-    return Kept(c, Once::OffsetH, [&] { return OwnH(c, o, o.tmax) - RealWatsonH(c, o.tmax); });
+    return Kept(c, Once::OffsetH, [&] { return OwnH(c, o, o.Top(c.tc)) - RealWatsonH(c, o.Top(c.tc)); });
 }
 double OffsetS(const Pure& c, const OwnCp& o) {
-    return Kept(c, Once::OffsetS, [&] { return OwnS(c, o, o.tmax) - RealWatsonS(c, o.tmax); });
+    return Kept(c, Once::OffsetS, [&] { return OwnS(c, o, o.Top(c.tc)) - RealWatsonS(c, o.Top(c.tc)); });
 }
 double PureLiquidH(const Pure& c, double T, double P) {
     const OwnCp* o = Correlation(c);
     if (!o) return RealWatsonH(c, T) + c.vliq * (P - RestingOf(c, T).p);
-    if (!(T > o->tmax)) return OwnH(c, *o, T) + c.vliq * (P - kPref);
+    if (!(T > o->Top(c.tc))) return OwnH(c, *o, T) + c.vliq * (P - kPref);
     const Fade f = FadeOf(c, *o, T);
     return RealWatsonH(c, T) + f.f * OffsetH(c, *o) + c.vliq * (P - (kPref + f.b * (RestingOf(c, T).p - kPref)));
 }
 // Where it rests on its vapour, its entropy is the one its heat gives, dS = Cp / T dT, from where the
 // resting entropy (the saturated vapour's less Hvap / T, with the correlation's fading offset) holds:
-// at Tc. A correlation's liquid is the integral from its top (tmax) less what that reaches Tc with. By
+// at Tc. A correlation's liquid is the integral from its handover (top) less what that reaches Tc with. By
 // parts, the integral of Cp / T is [H / T] plus that of H / T^2, in y = (Tc - T)^(1/3), where Watson's
 // (Tc - T)^0.38 leaves it smooth.
 double HeatOverT(const Pure& c, double from, double top) {
@@ -292,11 +300,11 @@ double PureLiquidS(const Pure& c, double T) {
     const OwnCp* o = Correlation(c);
     if (!o && !(c.tb > 0)) return WatsonS(c, T);
     auto rest = [&](double t) { return o ? RealWatsonS(c, t) + FadeOf(c, *o, t).f * OffsetS(c, *o) : RealWatsonS(c, t); };
-    const double from = o ? o->tmax : c.tc, top = std::min(T, c.tc);
+    const double from = o ? o->Top(c.tc) : c.tc, top = std::min(T, c.tc);
     // From the top of the correlation's range, where rest(from) is its own entropy.
     auto fromTop = [&](double t) { return rest(from) + (t > from ? HeatOverT(c, from, t) : 0.0); };
     const double less = o ? Kept(c, Once::Anchor, [&] { return fromTop(c.tc) - rest(c.tc); }) : 0.0;
-    if (o && !(T > o->tmax)) return OwnS(c, *o, T) - less;
+    if (o && !(T > from)) return OwnS(c, *o, T) - less;
     if (!o) return rest(T) + (top < c.tc ? HeatOverT(c, c.tc, top) : 0.0);
     return rest(T) + fromTop(top) - rest(top) - less;
 }

@@ -24,10 +24,11 @@
 // D^2 tau^5 / 5, written here as a polynomial in T and a pole at Tc). The upper limits are held to
 // 0.9 Tc, above which Watson's liquid (mixtures.cpp) takes over; water's polynomial, fitted to 533 K,
 // holds the steam tables to 300 C (87.7 and 103.6 kJ/kmol/K at 250 and 300 C within 3%) and serves to
-// 0.95 Tc, as Watson's liquid runs 22% low at 0.9 Tc (85 against 109 kJ/kmol/K). At 0.95 Tc it lies
-// 1.9 MJ/kmol (9% of the latent heat) above Watson's liquid, and that offset fades with Watson's heat,
-// next to Tc (`latent`): faded in T over the 0.05 Tc left it took the liquid's Cp from 107 to 39
-// kJ/kmol/K by 0.97 Tc (69 now), where the steam tables' rises to 210. Titanium tetrachloride's is its
+// 0.95 Tc, as Watson's liquid runs 22% low at 0.9 Tc (85 against 109 kJ/kmol/K), and joins it over the
+// 0.04 Tc past that, as methanol's does (below): blended in below 0.95 Tc, the liquid went flat from 590
+// to 615 K (104-108 kJ/kmol/K, where the steam tables' rises from 115 to 153) and dipped to 69 by 0.97
+// Tc. Its offset from Watson's liquid there fades with Watson's heat, next to Tc (`latent`): faded in T
+// it took the liquid's Cp from 107 to 39 kJ/kmol/K by 0.97 Tc. Titanium tetrachloride's is its
 // published heat capacity at 25 C (145.2 J/mol/K), held constant.
 // Methanol's joins Watson's liquid over the 0.04 Tc past its range (extrapolated there under the
 // blend's weight), not inside it: Watson's liquid, resting on the saturated vapour, lies 5% under it at
@@ -82,7 +83,7 @@ constexpr LiquidCp InTau(double a, double b, double c, double d, double tc, doub
     return r;
 }
 
-// Joined past its range, its offset fading with Watson's heat (ammonia's, above).
+// Joined past its range, its offset fading with Watson's heat (water's and ammonia's, above).
 constexpr LiquidCp PastAndLatent(LiquidCp k) {
     k.past = k.latent = true;
     return k;
@@ -93,7 +94,7 @@ struct NamedCp {
     LiquidCp cp;
 };
 constexpr NamedCp kCp[] = {
-    {"WATER", {273.16, 614.7, {276370, -2090.1, 8.125, -0.014116, 9.3701e-6, 0}, 0, 0, false, true}},
+    {"WATER", PastAndLatent({273.16, 614.7, {276370, -2090.1, 8.125, -0.014116, 9.3701e-6, 0}, 0, 0})},
     {"BENZENE", {278.68, 353.24, {129440, -169.5, 0.64781, 0, 0, 0}, 0, 0}},
     {"TOLUENE", {178.18, 500.0, {140140, -152.3, 0.695, 0, 0, 0}, 0, 0}},
     {"ETHANOL", {159.05, 390.0, {102640, -139.63, -0.030341, 0.0020386, 0, 0}, 0, 0}},
