@@ -46,6 +46,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -224,6 +225,30 @@ TEST(Physics, LiquidHeatCapacities) {
     EXPECT_NEAR(heat / 18.015 / 1e3, 747.5, 0.02 * 747.5);
 }
 
+struct LiquidCpPoint {
+    double T, kJPerKmolK;
+};
+
+// A saturated liquid's Cp just above its vapour pressure within `within` of each reference point, and
+// from `from` Tc in steps of 0.0025 Tc to `to` Tc (there and 1 bar over p*) never 1% under its
+// running peak.
+void ExpectSaturatedLiquidCp(const jqp::Component& c, std::initializer_list<LiquidCpPoint> reference, double within,
+                             double from, double to) {
+    for (const auto& r : reference) {
+        const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, r.T, Psat(c, r.T) * (1 + 1e-9)).v / 1e3;
+        EXPECT_NEAR(cp, r.kJPerKmolK, within * r.kJPerKmolK) << c.name << " at " << r.T << " K";
+    }
+    for (double above : {0.0, 1e5}) {
+        double peak = 0.0;
+        for (int k = 0; from + 0.0025 * k <= to + 1e-9; ++k) {
+            const double tr = from + 0.0025 * k, T = tr * c.tc;
+            const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, Psat(c, T) * (1 + 1e-9) + above).v;
+            peak = std::fmax(peak, cp);
+            EXPECT_GT(cp, 0.99 * peak) << c.name << " at " << tr << " Tc, " << above / 1e5 << " bar above p*";
+        }
+    }
+}
+
 // Saturated liquid water from 0.9 to 0.99 Tc, where IAPWS-95's Cp rises steadily from 109 to 506
 // kJ/kmol/K: ours within 40% of it to 0.98 Tc (37% short at 630 K: its correlation, held to 0.95 Tc,
 // joins Watson's liquid, 22% low at 0.9 Tc, by 0.99 Tc), never 1% under its running peak (just above
@@ -232,22 +257,8 @@ TEST(Physics, LiquidHeatCapacities) {
 // Tc, to 70 at 625 K, 64% short, and that heat was 37% short.)
 TEST(Physics, SaturatedLiquidWaterHeatCapacityRisesTowardTc) {
     const jqp::Component& c = Find("WATER");
-    const struct {
-        double T, kJPerKmolK;
-    } reference[] = {{582.4, 109.11}, {600, 125.26}, {615, 152.54}, {625, 192.27}, {630, 231.08}, {634, 284.06}};
-    for (const auto& r : reference) {
-        const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, r.T, Psat(c, r.T) * (1 + 1e-9)).v / 1e3;
-        EXPECT_NEAR(cp, r.kJPerKmolK, 0.4 * r.kJPerKmolK) << "at " << r.T << " K";
-    }
-    for (double above : {0.0, 1e5}) {
-        double peak = 0.0;
-        for (int k = 0; k <= 36; ++k) {
-            const double tr = 0.9 + 0.0025 * k, T = tr * c.tc;
-            const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, Psat(c, T) * (1 + 1e-9) + above).v / 1e3;
-            peak = std::fmax(peak, cp);
-            EXPECT_GT(cp, 0.99 * peak) << "at " << tr << " Tc, " << above / 1e5 << " bar above p*";
-        }
-    }
+    ExpectSaturatedLiquidCp(c, {{582.4, 109.11}, {600, 125.26}, {615, 152.54}, {625, 192.27}, {630, 231.08}, {634, 284.06}},
+                            0.4, 0.9, 0.99);
     const auto h = [&](double T) { return jqp::Enthalpy({&c}, {1.0}, Phase::Liquid, T, Psat(c, T) * (1 + 1e-9)).v / 1e6; };
     EXPECT_NEAR(h(640.0) - h(615.0), 4.212, 0.05 * 4.212);
 }
@@ -259,23 +270,10 @@ TEST(Physics, SaturatedLiquidWaterHeatCapacityRisesTowardTc) {
 // inside its range into Watson's liquid, 5-6% under the equation there, its offset then faded in T,
 // the liquid went flat from 355 to 375 K, 99-104 kJ/kmol/K, 16% under the equation at 380 K.)
 TEST(Physics, SaturatedLiquidAmmoniaHeatCapacityRisesThroughItsHandover) {
-    const jqp::Component& c = Find("AMMONIA");
-    const struct {
-        double T, kJPerKmolK;
-    } reference[] = {{345, 93.94}, {350, 96.58}, {355, 99.74}, {360, 103.57}, {365, 108.32}, {370, 114.35}, {375, 122.26}, {380, 133.14}};
-    for (const auto& r : reference) {
-        const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, r.T, Psat(c, r.T) * (1 + 1e-9)).v / 1e3;
-        EXPECT_NEAR(cp, r.kJPerKmolK, 0.05 * r.kJPerKmolK) << "at " << r.T << " K";
-    }
-    for (double above : {0.0, 1e5}) {
-        double peak = 0.0;
-        for (int k = 0; k <= 152; ++k) {
-            const double tr = 0.6 + 0.0025 * k, T = tr * c.tc;
-            const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, Psat(c, T) * (1 + 1e-9) + above).v;
-            peak = std::fmax(peak, cp);
-            EXPECT_GT(cp, 0.99 * peak) << "at " << tr << " Tc, " << above / 1e5 << " bar above p*";
-        }
-    }
+    ExpectSaturatedLiquidCp(Find("AMMONIA"),
+                            {{345, 93.94}, {350, 96.58}, {355, 99.74}, {360, 103.57}, {365, 108.32}, {370, 114.35},
+                             {375, 122.26}, {380, 133.14}},
+                            0.05, 0.6, 0.98);
 }
 
 // At the normal boiling point and below the two phases' Gibbs energies nearly meet: S(vapour) -
