@@ -2196,14 +2196,15 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"steam given its S from 160 C, three-phase Equation",
          onePhaseOf("PROPS_FLASH3_ENTR", "Equation", water, {1.0}, 160.0, 1.0).Free("T").Fix("S", 200.5473517158971), "T", 150.0,
          1e-8, ""},
-        // No state has this H at 5 bar (the P-H flash finds no T for it): the routines refuse every point
-        // Newton reaches, and what was sought leads.
+        // No state has this H at 5 bar (the P-H flash finds no T for it; the liquid, carried on far below
+        // the triple point, has -0.3045 GJ/kmol at 50 K): the routines refuse every point Newton reaches,
+        // and what was sought leads.
         {"water given an H below any state's, three-phase Equation",
-         onePhaseOf("PROPS_FLASH3", "Equation", water, {1.0}, 25.0, 5.0).Free("T").Fix("H", -0.30), nullptr, 0, 0,
-         "no state found with H = -0.3 GJ/kmol at P = 5 bar on Equation: a property routine refused a point"},
+         onePhaseOf("PROPS_FLASH3", "Equation", water, {1.0}, 25.0, 5.0).Free("T").Fix("H", -0.31), nullptr, 0, 0,
+         "no state found with H = -0.31 GJ/kmol at P = 5 bar on Equation: a property routine refused a point"},
         {"water given an H below any state's, three-phase ProcedurePH",
-         onePhaseOf("PROPS_FLASH3", "ProcedurePH", water, {1.0}, 25.0, 5.0).Free("T").Fix("H", -0.30), nullptr, 0, 0,
-         "no T from -253.15 to 9726.85 C gives H = -0.3 GJ/kmol at P = 5 bar"},
+         onePhaseOf("PROPS_FLASH3", "ProcedurePH", water, {1.0}, 25.0, 5.0).Free("T").Fix("H", -0.31), nullptr, 0, 0,
+         "no T from -253.15 to 9726.85 C gives H = -0.31 GJ/kmol at P = 5 bar"},
         {"polymer attributes free", onePhase("Equation").Set("POLYMERPROP", "Yes"), nullptr, 0, 0,
          "not square: 32 equations, 34 unknowns; unmatched unknowns: ZMOMC, SMOMC"},
         // 60% hydrogen does not condense at 1 bar above T's lower bound; at 5 bar it does.

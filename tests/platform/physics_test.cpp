@@ -40,7 +40,8 @@
 // methane from Douslin, Harrison, Moore and McCullough (J. Chem. Eng. Data 9, 1964), of nitrogen and
 // ethane from Dymond and Smith's compilation (The Virial Coefficients of Pure Gases and Mixtures, 1980);
 // natural gas's density and its throttle from the GERG-2008 equation, methane's Z from Setzmann and
-// Wagner's.
+// Wagner's. The triple points of ammonia (195.5 K, 6.06 kPa) and water (273.16 K, 611.7 Pa) from the
+// NIST Chemistry WebBook's fluid tables.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -2386,6 +2387,46 @@ TEST(Physics, WaterAmmoniaVapourHeatsUpPastWatersCurve) {
                 last = s;
             }
             EXPECT_EQ(faults, 0) << water << " water, " << bar << " bar";
+        }
+}
+
+// Water/ammonia feeds of 10-30% water 60-70 K below ammonia's triple point: both components' vapour
+// pressures lie below their triple points' (6.06 kPa, 611.7 Pa), so at 2 bar and up nothing boils and
+// the flash holds the feed as its one liquid. Steam's own term read water's fitted vapour curve there,
+// a quartic in Tc / T that turns back up below 183 K: it took the curve past the absent vapour's
+// partial pressure of water, the term's polynomial (to (Tc / T - 1)^9) unfaded, water's ln phi to
+// -6e5 and K to infinity, and the flash gave no state at 263 of these feeds' states from 1 to 300 bar.
+TEST(Physics, AmmoniaRichLiquidsFarBelowTheTriplePointStayLiquid) {
+    const Components cs{&Find("WATER"), &Find("AMMONIA")};
+    const struct {
+        double water, T, bar;
+    } states[] = {{0.1, 129.0, 5.0}, {0.1, 141.0, 50.0}, {0.1, 135.0, 300.0}, {0.2, 130.0, 20.0},
+                  {0.2, 139.0, 150.0}, {0.3, 130.0, 100.0}};
+    for (const auto& st : states) {
+        const jqp::flashing::Feed feed{cs, {st.water, 1.0 - st.water}};
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, st.T - jqp::kCelsius, st.bar);
+        if (!s) {
+            ADD_FAILURE() << "no flash at " << st.water << " water, " << st.T << " K, " << st.bar << " bar";
+            continue;
+        }
+        EXPECT_EQ(s->vf, 0.0) << st.water << " water, " << st.T << " K, " << st.bar << " bar";
+        EXPECT_TRUE(std::isfinite(s->H())) << st.water << " water, " << st.T << " K, " << st.bar << " bar";
+        const std::optional<jqp::KModel> m = jqp::KModelAt(cs, st.T - jqp::kCelsius, st.bar);
+        ASSERT_TRUE(m);
+        EXPECT_LE(jqp::flashing::OwnG(*m, *s), jqp::flashing::OwnG(*m, feed.z, false) + 1e-9)
+            << st.water << " water, " << st.T << " K, " << st.bar << " bar";
+    }
+    // The absent vapour the flash reads its K-values over runs on smoothly there: water's ln phi in it
+    // moves by under 1 a kelvin from 129 to 160 K (it leapt from -2e5 to -8 at 141.5 K).
+    for (const double water : {0.01, 0.1, 0.3})
+        for (const double bar : {5.0, 50.0, 300.0}) {
+            const Fractions y{water, 1.0 - water};
+            double last = jqp::VapourLnPhi(cs, y, 129.0, bar * jqp::kBar, false).v[0];
+            for (double T = 129.5; T <= 160.0; T += 0.5) {
+                const double ln = jqp::VapourLnPhi(cs, y, T, bar * jqp::kBar, false).v[0];
+                EXPECT_LT(std::fabs(ln - last), 0.5) << water << " water, " << bar << " bar, " << T << " K";
+                last = ln;
+            }
         }
 }
 

@@ -521,14 +521,27 @@ constexpr double kSteamLow[7][5] = {
     {-1821.41194, -1868.86317, 21.8828144, 36.2103065, 6.46236165}};
 constexpr double kSteamCurve[] = {-7.36260578014245, 0.8151132753671569, -1.3794404353515415, 0.4578321966513844};
 constexpr double kSteamFrom = 1.03, kSteamTo = 1.6;
+constexpr double kSteamCurveTo = 1.45;   // tau - 1 (264 K): colder, the curve is no vapour's
+// ln(Psat~ / Pc) and its slope by x = tau - 1.
+template <class X>
+X SteamCurve(const X& x) {
+    return x * (kSteamCurve[0] + x * (kSteamCurve[1] + x * (kSteamCurve[2] + x * kSteamCurve[3])));
+}
+template <class X>
+X SteamCurveSlope(const X& x) {
+    return kSteamCurve[0] + x * (2 * kSteamCurve[1] + x * (3 * kSteamCurve[2] + x * 4 * kSteamCurve[3]));
+}
 // F below the blend, at tau and q.
 template <class X>
 X SteamLowF(const X& tau, const X& q) {
     using std::exp;
     const X x = tau - 1.0;
     if (!(Real(x) > 0)) return X(0.0);
-    X lnCurve = 0.0, xi = x;
-    for (double d : kSteamCurve) lnCurve = lnCurve + d * xi, xi = xi * x;
+    // Colder than the curve's range it runs on along its tangent, ln p linear in 1 / T: the quartic
+    // turns back up below 183 K and passed 10% water's partial pressure in ammonia at 50 bar below 141.6
+    // K, where F's polynomial in x^9, unfaded, took the absent vapour's ln phi of water to -6e5.
+    const X lnCurve = Real(x) > kSteamCurveTo ? SteamCurve(X(kSteamCurveTo)) + SteamCurveSlope(X(kSteamCurveTo)) * (x - kSteamCurveTo)
+                                              : SteamCurve(x);
     const X t = (q / exp(lnCurve) - kSteamFrom) / (kSteamTo - kSteamFrom);
     if (!(Real(t) < 1)) return X(0.0);
     X sum = 0.0, xj = x * x * x;
@@ -561,16 +574,6 @@ constexpr double kSteamAnchor = 0.9, kSteamSlopeSpan = 0.3;     // q
 constexpr double kSteamSharpTo = 1.05, kSteamSoftFrom = 1.5;    // q / Psat~
 constexpr double kSteamDiluteK = 1.22, kSteamDiluteN = 2.0, kSteamDiluteSpan = 0.6;   // SteamAt's dilute form
 constexpr double kSteamPureFrom = 0.9, kSteamPureTo = 0.999;     // u_w
-constexpr double kSteamCurveTo = 1.45;   // tau - 1 (264 K): colder, the curve is no vapour's
-// ln(Psat~ / Pc) and its slope by x = tau - 1.
-template <class X>
-X SteamCurve(const X& x) {
-    return x * (kSteamCurve[0] + x * (kSteamCurve[1] + x * (kSteamCurve[2] + x * kSteamCurve[3])));
-}
-template <class X>
-X SteamCurveSlope(const X& x) {
-    return kSteamCurve[0] + x * (2 * kSteamCurve[1] + x * (3 * kSteamCurve[2] + x * 4 * kSteamCurve[3]));
-}
 // sum_jk c_jk y^j q^k, y = 2 x, and (with `slopes`) its first two slopes by x; qk holds q^2...q^6.
 template <bool slopes, class X>
 void SteamPolynomial(const X& x, const X (&qk)[5], X& v, X& d1, X& d2) {
