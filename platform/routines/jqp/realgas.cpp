@@ -572,7 +572,8 @@ constexpr double kSteamBlendFrom = 0.78, kSteamBlendTo = 0.86;   // T / Tc
 constexpr double kSteamFadeFrom = 1.08, kSteamFadeTo = 1.4;     // T / Tc
 constexpr double kSteamAnchor = 0.9, kSteamSlopeSpan = 0.3;     // q
 constexpr double kSteamSharpTo = 1.05, kSteamSoftFrom = 1.5;    // q / Psat~
-constexpr double kSteamDiluteK = 1.22, kSteamDiluteN = 2.0, kSteamDiluteSpan = 0.6;   // SteamAt's dilute form
+constexpr double kSteamSharpK = 1.1, kSteamSharpN = 12.0, kSteamSoftK = 1.22, kSteamSoftN = 3.0;   // the anchors q0
+constexpr double kSteamDiluteN = 2.0, kSteamDiluteSpan = 0.6;   // SteamAt's dilute form, on the soft anchor
 constexpr double kSteamPureFrom = 0.9, kSteamPureTo = 0.999;     // u_w
 // sum_jk c_jk y^j q^k, y = 2 x, and (with `slopes`) its first two slopes by x; qk holds q^2...q^6.
 template <bool slopes, class X>
@@ -669,6 +670,13 @@ Jet log(const Jet& a) {
     const double r1 = a.c[1] / a.c[0], r2 = a.c[2] / a.c[0], r3 = a.c[3] / a.c[0];
     return {{std::log(a.c[0]), r1, r2 - r1 * r1 / 2, r3 - r1 * r2 + r1 * r1 * r1 / 3}};
 }
+// The anchor q0 at x = tau - 1, k and n (above), in doubles or jets.
+template <class X>
+X SteamAnchorAt(const X& x, double k, double n) {
+    using std::exp, std::log;
+    const X lnP = SteamCurve(x) + std::log(k / kSteamAnchor);   // ln p
+    return kSteamAnchor * exp(lnP + (-1.0 / n) * log(exp(n * lnP) + 1.0));
+}
 // The jet at x in any scalar: exact for three levels of derivatives, (x - x0)^4 being 0 in them.
 template <class X>
 X AtX(const Jet& j, const X& h) {
@@ -680,8 +688,7 @@ X SteamContinued(const X& x, const X& q, double k, double n, double span = kStea
     const double x0 = Real(x);
     const X h = x - x0;
     Jet xj{{x0, 1.0, 0.0, 0.0}};
-    const Jet lnP = SteamCurve(xj) + std::log(k / kSteamAnchor);   // ln p
-    const Jet q0j = kSteamAnchor * exp(lnP + (-1.0 / n) * log(exp(n * lnP) + 1.0));
+    const Jet q0j = SteamAnchorAt(xj, k, n);
     if (!(Real(q) > q0j.c[0])) return SteamHighCore(x, q);
     // F, F_q and F_qq at q0, of the polynomial itself: its expansion past the curve, taken there, made
     // H jump where q0 crosses the curve (342 C).
@@ -717,12 +724,12 @@ X SteamHighF(const X& tau, const X& q) {
     const X e = (1.0 / tau - kSteamFadeFrom) / (kSteamFadeTo - kSteamFadeFrom);
     if (!(Real(e) < 1) || !(Real(q) > 0)) return X(0.0);
     using std::exp;
-    if (dilute) return SteamContinued(x, q, kSteamDiluteK, kSteamDiluteN, kSteamDiluteSpan) * SteamFade(e);
+    if (dilute) return SteamContinued(x, q, kSteamSoftK, kSteamDiluteN, kSteamDiluteSpan) * SteamFade(e);
     const X w = SteamFade((q / exp(SteamCurve(x)) - kSteamSharpTo) / (kSteamSoftFrom - kSteamSharpTo));   // the sharp one's share
     X v;
-    if (!(Real(w) > 0)) v = SteamContinued(x, q, 1.22, 3.0);
-    else if (!(Real(w) < 1)) v = SteamContinued(x, q, 1.1, 12.0);
-    else v = w * SteamContinued(x, q, 1.1, 12.0) + (1.0 - w) * SteamContinued(x, q, 1.22, 3.0);
+    if (!(Real(w) > 0)) v = SteamContinued(x, q, kSteamSoftK, kSteamSoftN);
+    else if (!(Real(w) < 1)) v = SteamContinued(x, q, kSteamSharpK, kSteamSharpN);
+    else v = w * SteamContinued(x, q, kSteamSharpK, kSteamSharpN) + (1.0 - w) * SteamContinued(x, q, kSteamSoftK, kSteamSoftN);
     return v * SteamFade(e);
 }
 // F at tau and q.
@@ -760,12 +767,9 @@ SteamTerm<S> SteamAt(const S& T, const S& P, const S& uw) {
     bool apart = Real(uw) < kSteamPureTo && Real(tau) * kSteamFadeTo > 1.0;
     if (apart) {
         // The two are one below both anchors, short of the share's band.
-        const double psat = std::exp(SteamCurve(Real(tau) - 1.0));
-        auto anchor = [&](double k, double n) {
-            const double p = k * psat / kSteamAnchor;
-            return kSteamAnchor * p / std::pow(1.0 + std::pow(p, n), 1.0 / n);
-        };
-        apart = Real(q) > 0.99 * std::fmin(kSteamSharpTo * psat, std::fmin(anchor(1.1, 12.0), anchor(kSteamDiluteK, kSteamDiluteN)));
+        const double x = Real(tau) - 1.0;
+        apart = Real(q) > 0.99 * std::fmin(kSteamSharpTo * std::exp(SteamCurve(x)),
+                                           std::fmin(SteamAnchorAt(x, kSteamSharpK, kSteamSharpN), SteamAnchorAt(x, kSteamSoftK, kSteamDiluteN)));
     }
     SteamTerm<S> r;
     if (!apart || Real(uw) > kSteamPureFrom) {
@@ -1844,8 +1848,7 @@ std::optional<double> SteamEdgeOf(const Component& c) {
     // The sharp anchor q0 rises past the curve's q in the cold and stays under 0.9 past Tc: one crossing.
     auto past = [&](double T) {
         const std::optional<LnPsat> l = VapourPressure(c, T);
-        const double x = kSteamTc / T - 1, lnP = SteamCurve(x) + std::log(1.1 / kSteamAnchor);
-        return l && std::exp(l->v) / kSteamPc > kSteamAnchor * std::exp(lnP - std::log(std::exp(12 * lnP) + 1) / 12);
+        return l && std::exp(l->v) / kSteamPc > SteamAnchorAt(kSteamTc / T - 1, kSteamSharpK, kSteamSharpN);
     };
     std::optional<double> edge;
     double lo = kSteamBlendTo * kSteamTc, hi = std::fmin(c.tc, kSteamTc);
