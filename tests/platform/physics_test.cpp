@@ -1058,7 +1058,8 @@ TEST(Physics, HeavyPolarMixturesPastTheirCriticalPointDoNotBoil) {
         EXPECT_GT(StateEntropy(feed.cs, *to, st.to, P), StateEntropy(feed.cs, *from, st.from, P))
             << st.a << "/" << st.b << " from " << st.from << " K at " << st.bar << " bar";
     }
-    for (const auto& [a, b] : {std::pair{"ACETONE", "METHANOL"}, {"METHANOL", "ACETONE"}, {"ETHANOL", "BENZENE"}}) {
+    for (const auto& [a, b] : {std::pair{"ACETONE", "METHANOL"}, {"METHANOL", "ACETONE"}, {"ETHANOL", "BENZENE"}, {"AMMONIA", "WATER"},
+                               {"METHANOL", "WATER"}, {"ETHANOL", "WATER"}}) {
         const jqp::Component& c = Find(a);
         const Components two{&c, &Find(b)};
         for (double tr : {0.75, 0.95, 1.05}) {
@@ -1131,6 +1132,55 @@ TEST(Physics, HeavyPolarMixturesMeetTheirOneFluid) {
                             name[0] == 'H' ? 1.0 : 1e-3)
                     << b << " " << name << " with a trace of " << a << " at " << tr << " Tc";
             }
+    }
+}
+
+// Water with ammonia, methanol or ethanol, where the other component is far past its Tc and water
+// below its own: above their Pc each component's liquid is the one it has alone (ammonia's and the
+// alcohols' their cubic's one fluid), no longer their vapour curves carried past Tc. Along isobars
+// through the states of thermo-sweep's grids where the T-P flash's H and S fell with T (the
+// ammonia-rich feeds at 150-300 bar just past Tm, splitting into a vapour of 1-5% water over a liquid
+// of 10-25%, whose H stood 5.5 MJ/kmol above the vapour's; methanol/water and ethanol/water leaping
+// from liquid to vapour at 200-300 bar, H falling by 0.5-3.3 MJ/kmol): H and S rise, each phase's Cp
+// is above 0, and a split's phases agree in every component's fugacity.
+TEST(Physics, WaterWithAComponentPastItsCriticalPointDoesNotBoilOnCarriedCurves) {
+    const struct {
+        const char *a, *b;
+        double z, bar, from, to;   // a's fraction; T in K
+    } strips[] = {{"WATER", "AMMONIA", 0.1, 150, 430.0, 500.0}, {"WATER", "AMMONIA", 0.1, 300, 430.0, 520.0},
+                  {"WATER", "AMMONIA", 0.2, 200, 445.0, 530.0}, {"WATER", "AMMONIA", 0.3, 300, 480.0, 560.0},
+                  {"WATER", "AMMONIA", 0.5, 300, 530.0, 600.0}, {"METHANOL", "WATER", 0.5, 300, 620.0, 645.0},
+                  {"ETHANOL", "WATER", 0.5, 200, 585.0, 605.0}, {"ETHANOL", "WATER", 0.5, 300, 620.0, 640.0}};
+    for (const auto& st : strips) {
+        const Components cs{&Find(st.a), &Find(st.b)};
+        const jqp::flashing::Feed feed{cs, {st.z, 1 - st.z}};
+        const double P = st.bar * jqp::kBar;
+        std::optional<jqp::flashing::State> last;
+        double lastS = 0.0;
+        for (double T = st.from; T <= st.to + 1e-9; T += 1.0) {
+            const std::string at = std::string(st.a) + "/" + st.b + " " + std::to_string(st.z) + " at " + std::to_string(T) + " K, " +
+                                   std::to_string(st.bar) + " bar";
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, st.bar);
+            ASSERT_TRUE(s) << at;
+            for (bool vapour : {true, false})
+                if (vapour ? s->vf > 0 : s->vf < 1) {
+                    const Phase phase = vapour ? Phase::Vapour : Phase::Liquid;
+                    EXPECT_GT(jqp::HeatCapacity(cs, vapour ? s->y : s->x, phase, T, P).v, 0) << (vapour ? "vapour" : "liquid") << " at " << at;
+                }
+            if (s->vf > 0 && s->vf < 1) {
+                const std::optional<jqp::KModel> m = jqp::KModelAt(cs, T - jqp::kCelsius, st.bar);
+                ASSERT_TRUE(m) << at;
+                const std::vector<double> phiL = jqp::VapourLiquidK(*m, s->x, nullptr, false).k, lnPhiV = jqp::VapourFugacity(*m, s->y, false).ln;
+                for (size_t i = 0; i < cs.size(); ++i)
+                    EXPECT_NEAR(std::log(s->x[i] * phiL[i]), std::log(s->y[i]) + lnPhiV[i], 1e-6) << cs[i]->name << " in " << at;
+            }
+            const double S = StateEntropy(cs, *s, T, P);
+            if (last) {
+                EXPECT_GT(s->H(), last->H()) << at << " (VF " << last->vf << " to " << s->vf << ")";
+                EXPECT_GT(S, lastS) << at;
+            }
+            last = s, lastS = S;
+        }
     }
 }
 

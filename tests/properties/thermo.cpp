@@ -403,6 +403,16 @@ double RoutinesPureLiquid(jqp::Value (*of)(const jqp::Components&, const Fractio
 // Any other liquid on the activity model takes its heavy non-polar components' pure liquids as each is
 // alone, so that a trace of another component leaves them where they were.
 bool AsAlone(const Pure& c) { return jqp::Known(c.name) && jqp::HeavyNonPolar(jqp::Find(c.name)); }
+// Component c's pure liquid in x: its basis's (`basis`), its liquid alone, or between them by the heavy
+// mixture's share of it (jqp::AloneShareAt, by P alone).
+template <class Basis>
+double PureLiquidIn(jqp::Value (*of)(const jqp::Components&, const Fractions&, jqp::Phase, double, double), const Fractions& x,
+                    const Mixture& cs, const Pure& c, double T, double P, bool over, bool on, Basis&& basis) {
+    const double w = over ? jqp::AloneShareAt(Entries(x.size(), cs), Normalised(x), jqp::Find(c.name), P).v : !on && AsAlone(c) ? 1.0 : 0.0;
+    if (w == 1) return RoutinesPureLiquid(of, c, T, P);
+    const double b = basis();
+    return w == 0 ? b : b + w * (RoutinesPureLiquid(of, c, T, P) - b);
+}
 }  // namespace
 
 namespace {
@@ -438,8 +448,8 @@ double LiquidH(const Fractions& x, double t, double p, const Mixture& cs) {
     const bool over = OverPureLiquids(x, cs);
     const Compression k = CubicCompression(x, T, p * 1e5, cs);
     return (Sum(Normalised(x), cs, [&](const Pure& c) {
-                if (over || (!k.on && AsAlone(c))) return RoutinesPureLiquid(jqp::Enthalpy, c, T, p * 1e5);
-                return PureLiquidH(c, T, k.on ? kPref : p * 1e5) + StartOf(c).h;
+                return PureLiquidIn(jqp::Enthalpy, x, cs, c, T, p * 1e5, over, k.on,
+                                    [&] { return PureLiquidH(c, T, k.on ? kPref : p * 1e5) + StartOf(c).h; });
             }) + excess + k.h) * 1e-9;
 }
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs) {
@@ -454,7 +464,7 @@ double LiquidS(const Fractions& x, double t, double p, const Mixture& cs) {
     const bool over = OverPureLiquids(x, cs);
     const Compression k = CubicCompression(x, T, p * 1e5, cs);
     return (Sum(u, cs, [&](const Pure& c) {
-                return over || (!k.on && AsAlone(c)) ? RoutinesPureLiquid(jqp::Entropy, c, T, p * 1e5) : PureLiquidS(c, T) + StartOf(c).s;
+                return PureLiquidIn(jqp::Entropy, x, cs, c, T, p * 1e5, over, k.on, [&] { return PureLiquidS(c, T) + StartOf(c).s; });
             }) + Mixing(u) + excess + k.s) * 1e-3;
 }
 double HeatCapacity(const Fractions& x, double t, double p, const Mixture& cs) {
@@ -469,7 +479,7 @@ double LiquidHeatCapacity(const Fractions& x, double t, double p, const Mixture&
     const bool over = OverPureLiquids(x, cs);
     const Compression k = CubicCompression(x, T, p * 1e5, cs);
     return (Sum(Normalised(x), cs, [&](const Pure& c) {
-                return over || (!k.on && AsAlone(c)) ? RoutinesPureLiquid(jqp::HeatCapacity, c, T, p * 1e5) : LiquidCp(c, T);
+                return PureLiquidIn(jqp::HeatCapacity, x, cs, c, T, p * 1e5, over, k.on, [&] { return LiquidCp(c, T); });
             }) + excess + k.cp) * 1e-3;
 }
 double VapourRho(const Fractions& y, double t, double p, const Mixture& cs) {

@@ -827,16 +827,21 @@ Activity OverPureLiquids(const KModel& m, const Components& cs, const Fractions&
     const double P = m.p * kBar, lnP = std::log(P);
     thread_local Components one(1);
     static const Fractions pure{1.0};
+    const AloneKept kept = AloneKeptAt(cs, x, m.tk);
+    if (kept.v == 0) return a;
     for (size_t i = 0; i < n; ++i) {
         one[0] = cs[i];
         const CubicShare w(one, pure, m.tk);
-        if (w.None()) continue;
+        AloneShare e = AloneShareAt(cs, x, *cs[i], P);
+        const double eT = e.v * kept.dT;
+        e.v *= kept.v, e.dP *= kept.v;
+        if (w.None() || e.v == 0) continue;
         const LnPhi l = CubicLiquidLnPhi(one, pure, m.tk, P, derivatives);
         const double d = l.v[0] + lnP - m.lnPsat[i] - m.lnPhiSat[i] - m.lnPoynting[i];
-        a.ln[i] += w.v * d;
+        a.ln[i] += e.v * w.v * d;
         if (!derivatives) continue;
-        a.dT[i] += w.dT * d + w.v * (l.dT[0] - m.dLnPsat[i] - m.dLnPhiSat[i] - m.dLnPoynting[i]);
-        a.dP[i] += w.v * (l.dP[0] * kBar + 1 / m.p - m.dLnPoyntingP[i]);
+        a.dT[i] += e.v * (w.dT * d + w.v * (l.dT[0] - m.dLnPsat[i] - m.dLnPhiSat[i] - m.dLnPoynting[i])) + eT * w.v * d;
+        a.dP[i] += e.v * w.v * (l.dP[0] * kBar + 1 / m.p - m.dLnPoyntingP[i]) + e.dP * kBar * w.v * d;
     }
     return a;
 }

@@ -1319,12 +1319,16 @@ Value Liquid(const Components& cs, const Fractions& x, double T, double P, Exces
             Value v = Weighted(cs, x, [&](const Component& c) {
                 one[0] = &c;
                 const Value p = Liquid(one, pure, T, P, k);
-                return Value{p.v, p.dT, p.dP, {}};
+                const AloneShare w = AloneShareAt(cs, x, c, P);
+                if (w.v == 1) return Value{p.v, p.dT, p.dP, {}};
+                const Value a = LiquidOn(one, pure, T, P, false, k);
+                return Value{a.v + w.v * (p.v - a.v), a.dT + w.v * (p.dT - a.dT), a.dP + w.v * (p.dP - a.dP) + w.dP * (p.v - a.v), {}};
             });
             if (k == Excessive::Entropy) AddMixing(v, x);
             AddExcess(v, cs, x, T, k);
             return v;
         };
+        if (AloneAbovePc(cs, x)) return mixed(of);
         return OntoOneFluid(mixed(of), cs, x, T, P, of, mixed);
     }
     if (HeavyLiquid(cs, x)) return HeavyLiquidOf(cs, x, T, P, of);

@@ -1241,13 +1241,41 @@ bool HeavyLiquid(const Components& cs, const Fractions& x) {
 bool HeavyNonPolar(const Component& c) { return Heavy(c) && !OwnAlpha(c); }
 
 bool HeavyMixture(const Components& cs, const Fractions& x) {
-    int present = 0;
+    int present = 0, polar = 0, watery = 0;
     for (size_t i = 0; i < cs.size() && i < x.size(); ++i) {
         if (x[i] == 0) continue;
-        if (!Heavy(*cs[i])) return false;
+        const Component& c = *cs[i];
+        if (Heavy(c)) polar += OwnAlpha(c) ? 1 : 0;
+        else if (PolarFluid(c) || ConstantsOf(c).water) ++polar, ++watery;
+        else return false;
         ++present;
     }
-    return present > 1 && !HeavyLiquid(cs, x);
+    // Water and ammonia only among the polar ones: water's splits with the hydrocarbons keep their
+    // basis's K-values.
+    return present > 1 && (watery == 0 || polar == present) && !HeavyLiquid(cs, x);
+}
+
+bool AloneAbovePc(const Components& cs, const Fractions& x) {
+    for (size_t i = 0; i < cs.size() && i < x.size(); ++i)
+        if (x[i] != 0 && !Heavy(*cs[i])) return true;
+    return false;
+}
+
+AloneKept AloneKeptAt(const Components& cs, const Fractions& x, double T) {
+    for (size_t i = 0; i < cs.size() && i < x.size(); ++i) {
+        if (x[i] == 0 || !ConstantsOf(*cs[i]).water || !(cs[i]->tc > 0)) continue;
+        const double tc = cs[i]->tc;
+        const SmoothStep s = SmoothStepAt((T / tc - 1) / kAloneWaterSpan);
+        return {1 - s.v, -s.d1 / (kAloneWaterSpan * tc)};
+    }
+    return {};
+}
+
+AloneShare AloneShareAt(const Components& cs, const Fractions& x, const Component& c, double P) {
+    if (!AloneAbovePc(cs, x)) return {};
+    if (!(c.pc > 0)) return {0.0, 0.0};
+    const SmoothStep s = SmoothStepAt((P / c.pc - 1) / kAloneShareSpan);
+    return {s.v, s.d1 / (kAloneShareSpan * c.pc)};
 }
 
 namespace {
