@@ -1142,15 +1142,22 @@ TEST(Physics, HeavyPolarMixturesMeetTheirOneFluid) {
 // ammonia-rich feeds at 150-300 bar just past Tm, splitting into a vapour of 1-5% water over a liquid
 // of 10-25%, whose H stood 5.5 MJ/kmol above the vapour's; methanol/water and ethanol/water leaping
 // from liquid to vapour at 200-300 bar, H falling by 0.5-3.3 MJ/kmol): H and S rise, each phase's Cp
-// is above 0, and a split's phases agree in every component's fugacity.
+// is above 0, and a split's phases agree in every component's fugacity. Where the feed is one fluid
+// past Tm (a `leap` given), H rises by no more than that in a kelvin, some seven times the fluid's Cp:
+// with those liquids in the fugacities too the liquid held on past the flash's bubble points and
+// leapt onto the vapour (methanol/water 50/50 at 150 bar and 603 K by 8.7 MJ/kmol; water/ammonia
+// 70/30 and 80/20 at 300 bar near 657 K, H falling).
 TEST(Physics, WaterWithAComponentPastItsCriticalPointDoesNotBoilOnCarriedCurves) {
     const struct {
         const char *a, *b;
         double z, bar, from, to;   // a's fraction; T in K
-    } strips[] = {{"WATER", "AMMONIA", 0.1, 150, 430.0, 500.0}, {"WATER", "AMMONIA", 0.1, 300, 430.0, 520.0},
-                  {"WATER", "AMMONIA", 0.2, 200, 445.0, 530.0}, {"WATER", "AMMONIA", 0.3, 300, 480.0, 560.0},
-                  {"WATER", "AMMONIA", 0.5, 300, 530.0, 600.0}, {"METHANOL", "WATER", 0.5, 300, 620.0, 645.0},
-                  {"ETHANOL", "WATER", 0.5, 200, 585.0, 605.0}, {"ETHANOL", "WATER", 0.5, 300, 620.0, 640.0}};
+        double leap = 0.0;         // the largest rise of H in a kelvin [MJ/kmol], 0: none asked
+    } strips[] = {{"WATER", "AMMONIA", 0.1, 150, 430.0, 500.0},       {"WATER", "AMMONIA", 0.1, 300, 430.0, 520.0},
+                  {"WATER", "AMMONIA", 0.2, 200, 445.0, 530.0},       {"WATER", "AMMONIA", 0.3, 300, 480.0, 560.0},
+                  {"WATER", "AMMONIA", 0.5, 300, 530.0, 600.0},       {"METHANOL", "WATER", 0.5, 300, 620.0, 645.0},
+                  {"ETHANOL", "WATER", 0.5, 200, 585.0, 605.0},       {"ETHANOL", "WATER", 0.5, 300, 620.0, 640.0},
+                  {"METHANOL", "WATER", 0.5, 150, 590.0, 620.0, 1.0}, {"WATER", "AMMONIA", 0.7, 300, 640.0, 690.0, 1.0},
+                  {"WATER", "AMMONIA", 0.8, 300, 640.0, 690.0, 1.0}};
     for (const auto& st : strips) {
         const Components cs{&Find(st.a), &Find(st.b)};
         const jqp::flashing::Feed feed{cs, {st.z, 1 - st.z}};
@@ -1177,6 +1184,9 @@ TEST(Physics, WaterWithAComponentPastItsCriticalPointDoesNotBoilOnCarriedCurves)
             const double S = StateEntropy(cs, *s, T, P);
             if (last) {
                 EXPECT_GT(s->H(), last->H()) << at << " (VF " << last->vf << " to " << s->vf << ")";
+                if (st.leap > 0) {
+                    EXPECT_LT(s->H() - last->H(), st.leap * 1e6) << at << " (VF " << last->vf << " to " << s->vf << ")";
+                }
                 EXPECT_GT(S, lastS) << at;
             }
             last = s, lastS = S;

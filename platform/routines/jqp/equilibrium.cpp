@@ -827,21 +827,16 @@ Activity OverPureLiquids(const KModel& m, const Components& cs, const Fractions&
     const double P = m.p * kBar, lnP = std::log(P);
     thread_local Components one(1);
     static const Fractions pure{1.0};
-    const AloneKept kept = AloneKeptAt(cs, x, m.tk);
-    if (kept.v == 0) return a;
     for (size_t i = 0; i < n; ++i) {
         one[0] = cs[i];
         const CubicShare w(one, pure, m.tk);
-        AloneShare e = AloneShareAt(cs, x, *cs[i], P);
-        const double eT = e.v * kept.dT;
-        e.v *= kept.v, e.dP *= kept.v;
-        if (w.None() || e.v == 0) continue;
+        if (w.None()) continue;
         const LnPhi l = CubicLiquidLnPhi(one, pure, m.tk, P, derivatives);
         const double d = l.v[0] + lnP - m.lnPsat[i] - m.lnPhiSat[i] - m.lnPoynting[i];
-        a.ln[i] += e.v * w.v * d;
+        a.ln[i] += w.v * d;
         if (!derivatives) continue;
-        a.dT[i] += e.v * (w.dT * d + w.v * (l.dT[0] - m.dLnPsat[i] - m.dLnPhiSat[i] - m.dLnPoynting[i])) + eT * w.v * d;
-        a.dP[i] += e.v * w.v * (l.dP[0] * kBar + 1 / m.p - m.dLnPoyntingP[i]) + e.dP * kBar * w.v * d;
+        a.dT[i] += w.dT * d + w.v * (l.dT[0] - m.dLnPsat[i] - m.dLnPhiSat[i] - m.dLnPoynting[i]);
+        a.dP[i] += w.v * (l.dP[0] * kBar + 1 / m.p - m.dLnPoyntingP[i]);
     }
     return a;
 }
@@ -849,7 +844,11 @@ Activity OverPureLiquids(const KModel& m, const Components& cs, const Fractions&
 
 Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     const Components* cs = CubicLiquidOf(m, x);
-    if (cs && HeavyMixture(*cs, x)) return OverPureLiquids(m, *cs, x, derivatives);
+    // Water's mixtures keep the activity basis's fugacities, each component on its vapour curve: with
+    // the liquids alone in them too a liquid held on 20-90 K past those bubble points and leapt onto
+    // the vapour at one composition (methanol/water 50/50 at 150 bar and 603 K, H up 8.7 MJ/kmol in a
+    // kelvin; water/ammonia 70/30 at 300 bar and 658 K, H and S falling).
+    if (cs && HeavyMixture(*cs, x) && !AloneAbovePc(*cs, x)) return OverPureLiquids(m, *cs, x, derivatives);
     if (!cs || !m.ownLiquid || !CubicLiquidAt(*cs, x, m.tk)) return SharedLiquid(m, x, derivatives, cs);
     // Its slopes only inside the band.
     const double spread = RootBelowInflection(*cs, x, m.tk, m.p * kBar, false).v;

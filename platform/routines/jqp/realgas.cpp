@@ -1261,16 +1261,6 @@ bool AloneAbovePc(const Components& cs, const Fractions& x) {
     return false;
 }
 
-AloneKept AloneKeptAt(const Components& cs, const Fractions& x, double T) {
-    for (size_t i = 0; i < cs.size() && i < x.size(); ++i) {
-        if (x[i] == 0 || !ConstantsOf(*cs[i]).water || !(cs[i]->tc > 0)) continue;
-        const double tc = cs[i]->tc;
-        const SmoothStep s = SmoothStepAt((T / tc - 1) / kAloneWaterSpan);
-        return {1 - s.v, -s.d1 / (kAloneWaterSpan * tc)};
-    }
-    return {};
-}
-
 AloneShare AloneShareAt(const Components& cs, const Fractions& x, const Component& c, double P) {
     if (!AloneAbovePc(cs, x)) return {};
     if (!(c.pc > 0)) return {0.0, 0.0};

@@ -138,28 +138,18 @@ bool PolarAlone(const Components& cs, const Fractions& x);
 // onto its cubic's gas, and the alcohols' past their spinodal, while water-rich liquids far below
 // water's Tc hold them dissolved at a few bar.
 bool HeavyMixture(const Components& cs, const Fractions& x);
-// The share of component c's liquid alone in a heavy mixture's (1 without water or ammonia present),
-// and its slope by P [1/Pa]: s((P / Pc - 1) / kAloneShareSpan), s the smooth step.
-// Whether a heavy mixture holds water or ammonia: its components' liquids alone only above their Pc,
+// Whether a heavy mixture holds water or ammonia: its components' liquids alone only above their Pc
+// in H, S and Cp, while its fugacities stay the activity basis's (LiquidActivity, equilibrium.cpp),
 // and it does not go over to its one fluid (OntoOneFluid, mixtures.cpp), whose cubic with water
 // stands megajoules from its liquid where its root crosses the inflection.
 bool AloneAbovePc(const Components& cs, const Fractions& x);
+// The share of component c's liquid alone in a heavy mixture's (1 without water or ammonia present),
+// and its slope by P [1/Pa]: s((P / Pc - 1) / kAloneShareSpan), s the smooth step.
 inline constexpr double kAloneShareSpan = 0.25;
 struct AloneShare {
     double v = 1.0, dP = 0.0;
 };
 AloneShare AloneShareAt(const Components& cs, const Fractions& x, const Component& c, double P);
-// What the fugacities keep of those shares past water's Tc: 1 - s((T / Tc - 1) / kAloneWaterSpan) with
-// water present, 1 without. There water's liquid is its vapour curve carried past Tc, and beside it
-// ammonia's or an alcohol's one fluid made a liquid the vapour lay so near in G that the flash split
-// the feed into near-equal phases over a few K (water/ammonia 50/50 at 300 bar and 695-711 K), H or S
-// falling as VF rose; the carried curves there leave the feed its vapour. H and S keep their shares
-// as they stand, as the cubic's share blends them.
-inline constexpr double kAloneWaterSpan = 0.05;
-struct AloneKept {
-    double v = 1.0, dT = 0.0;
-};
-AloneKept AloneKeptAt(const Components& cs, const Fractions& x, double T);
 // CubicLiquid at T: ammonia alone only from kPolarShareFrom of its Tc, below which its liquid
 // is the activity model's alone and its flashes and K-values take the activity liquid's (cheaper)
 // course.
