@@ -1247,18 +1247,26 @@ TEST(Physics, CompressedLightWithHeavyLiquidsAreOneLiquid) {
 // 265.75 K). Methane/hexane 80/20 at 150 bar
 // splits to 254.25 K, but over 252.75-253.5 K its H and S fall as VF rises (0.04 MJ/kmol a step):
 // its liquid's H and S are joined onto the cubic apart from the fugacities that place the split.
+// At 40 bar, below methane's Tc and above its vapour pressure, the methane-rich phase is a liquid
+// until the vapour the cubic holds appears (185 K): the flash split the feed over 178-181.75 K under a
+// "vapour" held only at the cubic's inflection, 0.046 RT lower as the liquid it is, and gave the feed
+// whole on either side, its H falling 1.5 MJ/kmol where the split ended.
 TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
     const struct {
         const char* heavy;
         double z, bar, from, to;   // methane's fraction, K
         bool rising = true;        // H and S rise along it
+        bool split = true;         // it splits at every step; else where it splits, its vapour is held
     } strips[] = {{"HEXANE", 0.8, 150, 240.0, 252.0},   {"HEXANE", 0.9, 200, 218.0, 228.0},
                   {"N-HEPTANE", 0.9, 200, 222.0, 232.0}, {"BENZENE", 0.9, 300, 205.0, 215.0},
                   {"HEXANE", 0.8, 300, 244.0, 253.0},   {"HEXANE", 0.9, 300, 212.0, 232.0},
                   {"N-HEPTANE", 0.9, 300, 228.0, 245.0}, {"HEXANE", 0.8, 125, 254.0, 257.75},
                   {"HEXANE", 0.9, 125, 224.0, 228.0},   {"N-HEPTANE", 0.9, 150, 224.0, 228.0},
                   {"HEXANE", 0.8, 150, 252.0, 254.25, false}, {"HEXANE", 0.9, 300, 186.0, 196.0},
-                  {"HEXANE", 0.9, 200, 186.0, 196.0},   {"N-HEPTANE", 0.7, 150, 264.0, 265.75}};
+                  {"HEXANE", 0.9, 200, 186.0, 196.0},   {"N-HEPTANE", 0.7, 150, 264.0, 265.75},
+                  {"HEXANE", 0.9, 40, 176.0, 188.0, true, false},
+                  {"N-HEPTANE", 0.8, 40, 176.0, 188.0, true, false},
+                  {"BENZENE", 0.8, 40, 176.0, 188.0, true, false}};
     // G / RT less the pure ideal gases' at T and P: sum w_i ln(w_i phi_i) of each phase.
     auto g = [](const jqp::KModel& m, const Fractions& w, bool vapour) {
         const std::vector<double> ln = vapour ? jqp::VapourFugacity(m, w, false).ln : jqp::VapourLiquidK(m, w, nullptr, false).k;
@@ -1276,11 +1284,18 @@ TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
         for (double T = st.from; T <= st.to + 1e-9; T += 0.25) {
             const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, st.bar);
             ASSERT_TRUE(s) << st.heavy << " " << st.z << " at " << T << " K, " << st.bar << " bar";
-            EXPECT_TRUE(s->vf > 0 && s->vf < 1) << st.heavy << " " << st.z << " at " << T << " K, " << st.bar << " bar: VF " << s->vf;
+            const bool two = s->vf > 0 && s->vf < 1;
+            if (st.split) {
+                EXPECT_TRUE(two) << st.heavy << " " << st.z << " at " << T << " K, " << st.bar << " bar: VF " << s->vf;
+            } else if (two) {
+                EXPECT_TRUE(jqp::VapourExists(cs, s->y, T, P)) << st.heavy << " " << st.z << " at " << T << " K, " << st.bar << " bar: y " << s->y[0];
+            }
             const std::optional<jqp::KModel> m = jqp::KModelAt(cs, T - jqp::kCelsius, st.bar);
             ASSERT_TRUE(m);
             const double split = s->vf * g(*m, s->y, true) + (1 - s->vf) * g(*m, s->x, false);
-            EXPECT_LT(split, g(*m, feed.z, false) - 1e-4) << st.heavy << " " << st.z << " at " << T << " K, " << st.bar << " bar";
+            if (two) {
+                EXPECT_LT(split, g(*m, feed.z, false) - 1e-4) << st.heavy << " " << st.z << " at " << T << " K, " << st.bar << " bar";
+            }
             const double S = StateEntropy(cs, *s, T, P);
             if (last && st.rising) {
                 EXPECT_GT(s->H(), last->H()) << st.heavy << " " << st.z << " at " << T << " K, " << st.bar << " bar";

@@ -615,13 +615,14 @@ inline std::optional<Fractions> IdealVapour(const Feed& feed, const jqp::KModel&
     return y;
 }
 
-// Of the components with a critical point.
-inline double MoleWeightedTc(const Feed& feed) {
+// Of the components with a critical point, of the feed or of a phase w.
+inline double MoleWeightedTc(const Feed& feed, const Fractions& w) {
     double tc = 0.0, sum = 0.0;
-    for (size_t i = 0; i < feed.z.size(); ++i)
-        if (feed.cs[i]->tc > 0) tc += feed.z[i] * feed.cs[i]->tc, sum += feed.z[i];
+    for (size_t i = 0; i < w.size(); ++i)
+        if (feed.cs[i]->tc > 0) tc += w[i] * feed.cs[i]->tc, sum += w[i];
     return sum > 0 ? tc / sum : 0.0;
 }
+inline double MoleWeightedTc(const Feed& feed) { return MoleWeightedTc(feed, feed.z); }
 inline constexpr double kLiquidLikeBelowTm = 0.9;
 // sum K z of the feed as a liquid at the ideal vapour's K-values.
 inline double IdealBubble(const Feed& feed, const jqp::KModel& m) {
@@ -819,8 +820,12 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
     // vapour's Cp below 0). Nor where that "vapour" is the heavier phase: it is then the cubic's dense
     // liquid beside the activity basis's, whose G by x cross (isobutane/toluene 70/30 at 65 bar and
     // 20 C, the vapour 0.64 isobutane over a liquid of 0.77, where the cubic alone holds one phase).
+    // Nor below that phase's own Tm: there its dense root is a liquid's, lower in G as the liquid, and
+    // the split is of two liquids, which no vapour fraction writes (methane/hexane 90/10 at 40 bar and
+    // 178-181.75 K, below methane's Tc: y 0.99995 methane over x 0.80, that phase 0.046 RT lower as a
+    // liquid; the flash on either side, at 177 and 182 K, the feed as one liquid).
     if (s->vf > 0 && s->vf < 1 && bubble > 1 && Apart(*s) > kApartDense && !OnlyComponent(feed) &&
-        jqp::CubicLiquid(feed.cs, feed.z) && Lighter(feed, s->y, s->x) &&
+        jqp::CubicLiquid(feed.cs, feed.z) && Lighter(feed, s->y, s->x) && !(t + jqp::kCelsius < MoleWeightedTc(feed, s->y)) &&
         jqp::DenseOneFluid(feed.cs, s->y, t + jqp::kCelsius, p * jqp::kBar))
         return s;
     // Nor is a "vapour" the cubic does not hold a fiction where it is on the cubic's one root, the
