@@ -44,6 +44,7 @@
 // NIST Chemistry WebBook's fluid tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -1250,13 +1251,20 @@ TEST(Physics, CompressedLightWithHeavyLiquidsAreOneLiquid) {
 // At 40 bar, below methane's Tc and above its vapour pressure, the methane-rich phase is a liquid
 // until the vapour the cubic holds appears (185 K): the flash split the feed over 178-181.75 K under a
 // "vapour" held only at the cubic's inflection, 0.046 RT lower as the liquid it is, and gave the feed
-// whole on either side, its H falling 1.5 MJ/kmol where the split ended.
+// whole on either side, its H falling 1.5 MJ/kmol where the split ended. At 15-100 bar, where the
+// joined liquid's G holds two wells in its methane, the split is the lowest in G of the phases' own:
+// the lower convex hull over methane's fraction of the liquid's G and the held vapour's, which the
+// test finds on a grid (the flash closed on the split over the other well, 0.0004-0.007 RT above it,
+// H and S falling where it went over: methane/hexane 10/90 at 20 bar below 466.5 K, methane/heptane
+// 20/80 at 15 bar over 355-367 K, methane/benzene 30/70 at 30 bar from 385.1 K and 50/50 at 100 bar
+// at 355.6 and 363.1 K).
 TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
     const struct {
         const char* heavy;
         double z, bar, from, to;   // methane's fraction, K
         bool rising = true;        // H and S rise along it
         bool split = true;         // it splits at every step; else where it splits, its vapour is held
+        bool lowest = false;       // the split the lowest in G the phases give (the hull below)
     } strips[] = {{"HEXANE", 0.8, 150, 240.0, 252.0},   {"HEXANE", 0.9, 200, 218.0, 228.0},
                   {"N-HEPTANE", 0.9, 200, 222.0, 232.0}, {"BENZENE", 0.9, 300, 205.0, 215.0},
                   {"HEXANE", 0.8, 300, 244.0, 253.0},   {"HEXANE", 0.9, 300, 212.0, 232.0},
@@ -1266,7 +1274,11 @@ TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
                   {"HEXANE", 0.9, 200, 186.0, 196.0},   {"N-HEPTANE", 0.7, 150, 264.0, 265.75},
                   {"HEXANE", 0.9, 40, 176.0, 188.0, true, false},
                   {"N-HEPTANE", 0.8, 40, 176.0, 188.0, true, false},
-                  {"BENZENE", 0.8, 40, 176.0, 188.0, true, false}};
+                  {"BENZENE", 0.8, 40, 176.0, 188.0, true, false},
+                  {"HEXANE", 0.1, 20, 464.0, 468.0, true, true, true},
+                  {"N-HEPTANE", 0.2, 15, 354.0, 368.0, true, true, true},
+                  {"BENZENE", 0.3, 30, 383.0, 387.0, true, true, true},
+                  {"BENZENE", 0.5, 100, 355.0, 364.0, true, true, true}};
     // G / RT less the pure ideal gases' at T and P: sum w_i ln(w_i phi_i) of each phase.
     auto g = [](const jqp::KModel& m, const Fractions& w, bool vapour) {
         const std::vector<double> ln = vapour ? jqp::VapourFugacity(m, w, false).ln : jqp::VapourLiquidK(m, w, nullptr, false).k;
@@ -1274,6 +1286,32 @@ TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
         for (size_t i = 0; i < w.size(); ++i)
             if (w[i] > 0) v += w[i] * (std::log(w[i]) + (vapour ? ln[i] : std::log(ln[i])));
         return v;
+    };
+    // The lower convex hull at methane's fraction z of the least of the liquid's G and the vapour's,
+    // where the cubic holds it, over a grid of that fraction (even, and by ratios near either end).
+    auto lowest = [&](const Components& cs, const jqp::KModel& m, double z) {
+        std::vector<double> xs;
+        for (int k = 1; k < 2000; ++k) xs.push_back(k / 2000.0);
+        for (int k = 0; k < 200; ++k) xs.push_back(1e-5 * std::pow(10.0, 3.0 * k / 200)), xs.push_back(1 - xs.back());
+        std::sort(xs.begin(), xs.end());
+        std::vector<std::pair<double, double>> hull;   // (x, G), convex from below
+        for (double x : xs) {
+            const Fractions w{x, 1 - x};
+            double gx = g(m, w, false);
+            if (jqp::VapourExists(cs, w, m.tk, m.p * jqp::kBar)) gx = std::fmin(gx, g(m, w, true));
+            auto turnsDown = [&](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+                return (b.second - a.second) * (x - a.first) >= (gx - a.second) * (b.first - a.first);
+            };
+            while (hull.size() >= 2 && turnsDown(hull[hull.size() - 2], hull.back())) hull.pop_back();
+            hull.emplace_back(x, gx);
+        }
+        for (size_t i = 1; i < hull.size(); ++i)
+            if (hull[i].first >= z) {
+                const auto& [a, ga] = hull[i - 1];
+                const auto& [b, gb] = hull[i];
+                return ga + (gb - ga) * (z - a) / (b - a);
+            }
+        return hull.back().second;
     };
     for (const auto& st : strips) {
         const Components cs{&Find("METHANE"), &Find(st.heavy)};
@@ -1295,6 +1333,9 @@ TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
             const double split = s->vf * g(*m, s->y, true) + (1 - s->vf) * g(*m, s->x, false);
             if (two) {
                 EXPECT_LT(split, g(*m, feed.z, false) - 1e-4) << st.heavy << " " << st.z << " at " << T << " K, " << st.bar << " bar";
+            }
+            if (st.lowest) {
+                EXPECT_LT(split, lowest(cs, *m, st.z) + 1e-5) << st.heavy << " " << st.z << " at " << T << " K, " << st.bar << " bar: x " << s->x[0];
             }
             const double S = StateEntropy(cs, *s, T, P);
             if (last && st.rising) {

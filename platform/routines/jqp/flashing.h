@@ -145,14 +145,16 @@ inline bool Solve(std::vector<double>& a, std::vector<double>& b) {
 
 // A fixed point x = next(x), reached by successive substitution (damped when its steps grow) and, where
 // that is slow or unstable, as it is in strongly non-ideal liquids, by Newton's method on next(x) - x
-// with a difference Jacobian and a line search. Nothing when `next` fails or neither converges.
+// with a difference Jacobian and a line search. Nothing when `next` fails or neither converges. With
+// fewer `substitutions`, Newton's sooner: a start near a fixed point the substitution leaves (its map's
+// slope past -1) keeps it.
 template <class Map>
-inline std::optional<Fractions> FixedPoint(Fractions x, Map&& next) {
+inline std::optional<Fractions> FixedPoint(Fractions x, Map&& next, int substitutions = kSubstitutions) {
     const size_t n = x.size();
     double damping = 1.0, last = std::numeric_limits<double>::infinity();
     std::optional<Fractions> f;
     Fractions previous(n, 0.0);
-    for (int it = 0; it < kSubstitutions; ++it) {
+    for (int it = 0; it < substitutions; ++it) {
         if (!(f = next(x))) return std::nullopt;
         const Step step = Measure(x, *f);
         if (std::isnan(step.largest)) return std::nullopt;
@@ -299,15 +301,18 @@ inline std::optional<State> Saturated(const Feed& feed, const jqp::KModel& m, do
 }
 
 // The substitution's fixed point from the liquid x0 and the vapour y0: x and y = K(x, y) x are
-// substituted together.
+// substituted together (Newton's after `substitutions` steps, FixedPoint).
 inline std::optional<State> Substituted(const Feed& feed, const jqp::KModel& m, double t, double p, const Fractions& x0,
-                                        const Fractions& y0) {
-    const std::optional<Fractions> v = FixedPoint(Joined(x0, y0), [&](const Fractions& v) -> std::optional<Fractions> {
-        const auto [x, y] = Parted(v);
-        const std::optional<Fractions> k = KAt(m, x, y);
-        if (!k) return std::nullopt;
-        return SplitAt(feed.z, *k, VapourFraction(feed.z, *k));
-    });
+                                        const Fractions& y0, int substitutions = kSubstitutions) {
+    const std::optional<Fractions> v = FixedPoint(
+        Joined(x0, y0),
+        [&](const Fractions& v) -> std::optional<Fractions> {
+            const auto [x, y] = Parted(v);
+            const std::optional<Fractions> k = KAt(m, x, y);
+            if (!k) return std::nullopt;
+            return SplitAt(feed.z, *k, VapourFraction(feed.z, *k));
+        },
+        substitutions);
     if (!v) return std::nullopt;
     const auto [x, y] = Parted(*v);
     const std::optional<Fractions> k = KAt(m, x, y);
@@ -478,10 +483,11 @@ inline Fractions WilsonTrial(const Feed& feed, double T, double P, bool vapourTr
 // From `start` where given, else from Wilson's trial. With `anyBelow`, a trial that did not settle
 // below the feed's plane is still below it where one of its steps was: a distance below 0 anywhere
 // shows the feed splits, and where the substitution cycles (a joined liquid's, whose K-values turn
-// so fast with x) its last step is a matter of chance.
+// so fast with x) its last step is a matter of chance. With `lowestStep` too, the step lowest below it
+// is the trial's, the nearest the well's floor of those it cycled over.
 template <class LnPhiOf>
 inline Trial TrialPhase(const Feed& feed, double T, double P, const std::vector<double>& lz, LnPhiOf&& lnPhi, bool vapourTrial,
-                        const Fractions* start = nullptr, bool anyBelow = false) {
+                        const Fractions* start = nullptr, bool anyBelow = false, bool lowestStep = false) {
     const size_t n = feed.z.size();
     Fractions w = start ? *start : WilsonTrial(feed, T, P, vapourTrial), u(n), lowest;
     double tpd = 0.0, least = -1e-10;
@@ -507,7 +513,7 @@ inline Trial TrialPhase(const Feed& feed, double T, double P, const std::vector<
     for (double v : w) sum += v;
     for (double& v : w) v /= sum;
     const bool below = tpd < -1e-10 && Apart(w, feed.z) > 1e-4;
-    if (!below && !lowest.empty()) return {std::move(lowest), true};
+    if ((!below || lowestStep) && !lowest.empty()) return {std::move(lowest), true};
     return {std::move(w), below};
 }
 
@@ -527,6 +533,13 @@ inline std::optional<Fractions> Unstable(const Feed& feed, double t, double p) {
     return std::nullopt;
 }
 
+// ln phi_i of the flash's own liquid u: ln K_i with no vapour.
+inline std::vector<double> OwnLiquidLnPhi(const jqp::KModel& m, const Fractions& u) {
+    std::vector<double> ln = jqp::VapourLiquidK(m, u, nullptr, false).k;
+    for (double& v : ln) v = std::log(v);
+    return ln;
+}
+
 // The same test on the flash's own phases, the K-value model's: its liquid, ln phi_i = ln K_i with no
 // vapour, and its vapour, the feed on whichever of the two the cubic holds has the lower Gibbs energy.
 // A joined liquid's fugacities blend the activity basis's with the cubic's by its share, so the
@@ -536,11 +549,7 @@ inline std::optional<Fractions> Unstable(const Feed& feed, double t, double p) {
 // the feed itself where it closed on it): the split's start.
 inline std::optional<std::pair<Fractions, Fractions>> UnstableOn(const Feed& feed, const jqp::KModel& m) {
     const double T = m.tk, P = m.p * jqp::kBar;
-    auto liquid = [&](const Fractions& u) {
-        std::vector<double> ln = jqp::VapourLiquidK(m, u, nullptr, false).k;
-        for (double& v : ln) v = std::log(v);
-        return ln;
-    };
+    auto liquid = [&](const Fractions& u) { return OwnLiquidLnPhi(m, u); };
     std::vector<double> lz = liquid(feed.z);
     if (jqp::VapourExists(feed.cs, feed.z, T, P)) {
         std::vector<double> v = jqp::VapourFugacity(m, feed.z, false).ln;
@@ -671,6 +680,42 @@ inline std::optional<State> OwnSplit(const Feed& feed, const jqp::KModel& m, dou
     return std::nullopt;
 }
 
+// A joined liquid's G can hold two wells in its light fraction, and the substitution from the feed
+// close on the split over the shallower (methane/hexane 10/90 at 20 bar and 466 K: x 0.023 methane,
+// 0.007 RT above the split over x 0.0013; methane/benzene 30/70 at 30 bar and 385.3 K: x 0.029, 0.004
+// RT above the split over 0.041; 50/50 at 100 bar and 363.1 K: x 0.15, 0.004 RT above the split over
+// 0.37). The split's liquid put to the test on its own phase, from the lighter trial and, where that
+// leads to no lower split, from the feed (which lies between the phases): a liquid below its tangent
+// plane, which the vapour shares, leads the split from it, Newton's at once (about a well whose map's
+// slope passes -1 the substitution leaves it) and, where that is no lower, the substitution's; it
+// stands where its vapour is held and it lies lower in G. That split, else s.
+inline State OverLowestWell(const Feed& feed, const jqp::KModel& m, double t, double p, State s) {
+    if (!(s.vf > 0 && s.vf < 1) || !jqp::JoinedLiquid(feed.cs, feed.z)) return s;
+    auto lnPhi = [&](bool, const Fractions& u) { return OwnLiquidLnPhi(m, u); };
+    const double first = OwnG(m, s);
+    double least = first;
+    auto held = [&](const std::optional<State>& split) { return split && !Trivial(feed, *split) && VapourHeld(feed, *split); };
+    for (const Fractions* start : {static_cast<const Fractions*>(nullptr), &feed.z}) {
+        // Each split found, lower or not (one between the wells, where the trial's steps cycle), is
+        // tested in turn on its own plane: three tests at most.
+        std::optional<State> at;
+        for (int hop = 0; hop < 3; ++hop) {
+            const State& on = at ? *at : s;
+            const Feed liquid{feed.cs, on.x};
+            // Wilson's lighter trial where no start is given.
+            const Trial w = TrialPhase(liquid, m.tk, m.p * jqp::kBar, OwnLiquidLnPhi(m, on.x), lnPhi, !start, start, true, true);
+            if (!w.below) break;
+            std::optional<State> split = Substituted(feed, m, t, p, w.w, on.y, 0);
+            if (!held(split) || !(OwnG(m, *split) < least - 1e-9)) split = Substituted(feed, m, t, p, w.w, on.y);
+            if (!held(split) || !(Apart(split->x, on.x) > 1e-6)) break;
+            if (const double g = OwnG(m, *split); g < least - 1e-9) s = *split, least = g;
+            at = std::move(split);
+        }
+        if (least < first) break;
+    }
+    return s;
+}
+
 // A feed above the critical temperature of each of its components, whose vapour the cubic holds, as
 // that vapour alone, where the substitution found no split: past every Tc the liquid is a fiction,
 // whose activity coefficients, extrapolated so far, can leave the substitution without a fixed point
@@ -760,6 +805,7 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
         // split 0.35 apart 0.043 RT below).
         if (s->vf > 0 && s->vf < 1 && Apart(*s) < kApartDense && jqp::JoinedLiquid(feed.cs, feed.z))
             if (std::optional<State> split = OwnSplit(feed, m, t, p, x0, true, &*s)) return split;
+        if (s->vf > 0 && s->vf < 1) return OverLowestWell(feed, m, t, p, std::move(*s));
         // A light liquid closed on from the feed can be a fixed point whose incipient vapour is not the
         // one in equilibrium (methane/propane 30/70 at 100 F and 800 psia: y 0.43 methane and sum K z
         // 0.985, where the split has y 0.63 and VF 0.07): the ideal vapour's start decides.
@@ -775,14 +821,14 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
     if (!OnlyComponent(feed))
         if (const std::optional<Fractions> y0 = IdealVapour(feed, m)) {
             std::optional<State> again = Substituted(feed, m, t, p, x0, *y0);
-            if (again && VapourHeld(feed, *again)) return again;
+            if (again && VapourHeld(feed, *again)) return OverLowestWell(feed, m, t, p, std::move(*again));
             // The caller's start can lead both ways to a split the cubic holds no vapour of, with the
             // phases inverted: air in 60% water at 0 C and 60 bar, from the water-free feed as the
             // liquid, closes on that air as the "liquid" under a water-rich "vapour". From the feed
             // itself it is air over water.
             if (start) {
                 again = Substituted(feed, m, t, p, feed.z, *y0);
-                if (again && VapourHeld(feed, *again)) return again;
+                if (again && VapourHeld(feed, *again)) return OverLowestWell(feed, m, t, p, std::move(*again));
             }
         }
     if (!s) {
