@@ -1257,7 +1257,8 @@ TEST(Physics, CompressedLightWithHeavyLiquidsAreOneLiquid) {
 // test finds on a grid (the flash closed on the split over the other well, 0.0004-0.007 RT above it,
 // H and S falling where it went over: methane/hexane 10/90 at 20 bar below 466.5 K, methane/heptane
 // 20/80 at 15 bar over 355-367 K, methane/benzene 30/70 at 30 bar from 385.1 K and 50/50 at 100 bar
-// at 355.6 and 363.1 K).
+// at 355.6 and 363.1 K). Where the split's liquid lies beyond the joined liquid's trial from the feed
+// the flash gave the feed whole, 0.083 RT above the split (methane/benzene 70/30 at 125 bar, 327.7 K).
 TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
     const struct {
         const char* heavy;
@@ -1278,7 +1279,8 @@ TEST(Physics, MethaneOverCompressedHeavyLiquidsSplitWhereItsOwnPhasesDo) {
                   {"HEXANE", 0.1, 20, 464.0, 468.0, true, true, true},
                   {"N-HEPTANE", 0.2, 15, 354.0, 368.0, true, true, true},
                   {"BENZENE", 0.3, 30, 383.0, 387.0, true, true, true},
-                  {"BENZENE", 0.5, 100, 355.0, 364.0, true, true, true}};
+                  {"BENZENE", 0.5, 100, 355.0, 364.0, true, true, true},
+                  {"BENZENE", 0.7, 125, 327.6917, 327.6917, true, true, true}};
     // G / RT less the pure ideal gases' at T and P: sum w_i ln(w_i phi_i) of each phase.
     auto g = [](const jqp::KModel& m, const Fractions& w, bool vapour) {
         const std::vector<double> ln = vapour ? jqp::VapourFugacity(m, w, false).ln : jqp::VapourLiquidK(m, w, nullptr, false).k;

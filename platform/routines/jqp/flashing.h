@@ -668,6 +668,11 @@ inline std::optional<State> OwnSplit(const Feed& feed, const jqp::KModel& m, dou
         // K: 0.995, the split 0.998 over 0.712).
         if (w->first != feed.z && Lighter(feed, w->first, feed.z))
             if (std::optional<Fractions> across = Across(feed, w->first)) starts.emplace_back(std::move(*across), w->first);
+        // The split's liquid can lie beyond the trial liquid from the feed, where from the trial the
+        // substitution fails (methane/benzene 70/30 at 125 bar and 327.7 K: the trial 0.549 methane,
+        // the split's liquid 0.225, 0.083 RT below the feed): from as far beyond it as the feed lies.
+        if (w->first != feed.z)
+            if (std::optional<Fractions> beyond = Across(Feed{feed.cs, w->first}, feed.z)) starts.emplace_back(std::move(*beyond), *y0);
     }
     // A fixed point no lower in G than the feed as one liquid is no split to take (methane/heptane
     // 70/30 at 150 bar and 265.75 K: from the trial liquid and the feed, 0.10 apart and 2e-5 RT above,
