@@ -60,13 +60,14 @@ TEST(Water95, StatesAlongSupercriticalIsobarsMatchTheFormulation) {
     }
 }
 
-// Below Tc and under the liquid's spinodal the largest root is the vapour's: no liquid is reported.
+// Below Tc and under the liquid's spinodal the largest root is the vapour's, and well past saturation
+// the liquid is stretched: no liquid is reported either way. Compressed, it is found.
 TEST(Water95, NoLiquidRootUnderItsSpinodal) {
     struct Case {
         double T, P;
         bool liquid;
     };
-    const Case cases[] = {{640, 1e5, false}, {600, 1e5, false}, {640, 200e5, true}, {500, 1e5, true}, {660, 1e5, true}};
+    const Case cases[] = {{640, 1e5, false}, {600, 1e5, false}, {640, 210e5, true}, {500, 1e5, true}, {660, 1e5, true}};
     for (const Case& c : cases) {
         const std::optional<double> rho = LiquidDensity(c.T, c.P);
         EXPECT_EQ(rho.has_value(), c.liquid) << c.T << " K " << c.P << " Pa";
@@ -74,6 +75,63 @@ TEST(Water95, NoLiquidRootUnderItsSpinodal) {
             EXPECT_GT(*rho, kRhoc / kMw);
         }
     }
+}
+
+// The formulation has loops of its own inside the dome (at 601.8 K a root at 344 kg/m3 where P(rho)
+// crosses 300 bar again): the compressed liquid's is the one found, from a start far above it.
+TEST(Water95, CompressedLiquidIsNotALoopInsideTheDome) {
+    const std::optional<double> rho = LiquidDensity(0.93 * 647.1, 300e5);
+    ASSERT_TRUE(rho);
+    EXPECT_NEAR(*rho * kMw, 695.615, 1e-3);
+}
+
+// Past p* each phase is its state at p* carried on by its volume, and it stays one Gibbs energy's:
+// G = H - T S, G(P) = G(p*) + v* (P - p*), dH/dP = V - T dV/dT, Cp = dH/dT = T dS/dT, by differences
+// with p* moved along its slope; on its own root (P on its side of p*) the state at P itself.
+TEST(Water95, CarriedStatesAreOneGibbsEnergys) {
+    struct Case {
+        double T, P, pstar, dpstar;
+        bool liquid;
+    };
+    const Case cases[] = {
+        {600, 50e5, 123e5, 2.4e5, true},    // a liquid stretched below saturation
+        {600, 150e5, 100e5, 2.4e5, false},  // a vapour compressed past it
+        {640, 250e5, 200e5, 3e5, true},     // compressed: on its own root
+        {560, 20e5, 60e5, 1.6e5, false},    // a real vapour: on its own root
+    };
+    for (const Case& c : cases) {
+        const std::optional<Fluid> f = FluidAt(c.T, c.P, c.pstar, c.dpstar, c.liquid);
+        ASSERT_TRUE(f) << c.T << " K " << c.P << " Pa";
+        const double h = 1e-3, dp = 1e-4 * c.P;
+        auto at = [&](double t, double p) { return *FluidAt(t, p, c.pstar + c.dpstar * (t - c.T), c.dpstar, c.liquid); };
+        const Fluid up = at(c.T + h, c.P), down = at(c.T - h, c.P), high = at(c.T, c.P + dp), low = at(c.T, c.P - dp);
+        const double RT = kR * c.T;
+        EXPECT_NEAR(f->g, f->h - c.T * f->s, 1e-9 * std::fabs(f->h)) << c.T << " K " << c.P << " Pa";
+        EXPECT_NEAR(f->v, (high.g - low.g) / (2 * dp) + RT / c.P, 1e-6 * f->v) << c.T << " K " << c.P << " Pa";
+        EXPECT_NEAR(f->vT, (up.v - down.v) / (2 * h), 1e-4 * std::fabs(f->vT)) << c.T << " K " << c.P << " Pa";
+        EXPECT_NEAR(f->hP, f->v - c.T * f->vT, 1e-6 * std::fabs(f->hP)) << c.T << " K " << c.P << " Pa";
+        EXPECT_NEAR(f->hP, (high.h - low.h) / (2 * dp), 1e-5 * std::fabs(f->hP)) << c.T << " K " << c.P << " Pa";
+        EXPECT_NEAR(f->cp, (up.h - down.h) / (2 * h), 1e-4 * std::fabs(f->cp)) << c.T << " K " << c.P << " Pa";
+        EXPECT_NEAR(f->cp, c.T * (up.s - down.s) / (2 * h), 1e-4 * std::fabs(f->cp)) << c.T << " K " << c.P << " Pa";
+        const bool own = c.liquid ? c.P >= c.pstar : c.P <= c.pstar;
+        const std::optional<double> rho = c.liquid ? LiquidDensity(c.T, own ? c.P : c.pstar) : VapourDensity(c.T, own ? c.P : c.pstar);
+        ASSERT_TRUE(rho);
+        const State s = StateAt(c.T, *rho);
+        const double carried = own ? s.g : s.g + kR * c.T * std::log(c.pstar / c.P) + s.v * (c.P - c.pstar);
+        EXPECT_NEAR(f->g, carried, 1e-9 * std::fabs(s.h)) << c.T << " K " << c.P << " Pa";
+    }
+}
+
+// Past Tc the liquid and the vapour are one fluid to the last bit, next to the critical point too.
+TEST(Water95, PastTcTheTwoRootsAreOne) {
+    for (const double T : {647.1, 650.0, 700.0})
+        for (const double P : {220.64e5, 250e5, 100e5}) {
+            const std::optional<Fluid> l = FluidAt(T, P, P, 0.0, true), v = FluidAt(T, P, P, 0.0, false);
+            ASSERT_TRUE(l && v) << T << " K " << P << " Pa";
+            EXPECT_EQ(l->g, v->g) << T << " K " << P << " Pa";
+            EXPECT_EQ(l->s, v->s) << T << " K " << P << " Pa";
+            EXPECT_EQ(l->v, v->v) << T << " K " << P << " Pa";
+        }
 }
 
 }  // namespace

@@ -130,15 +130,38 @@ Pressure PressureAt(double T, double rho) {
     return {rho * kR * T * (1 + delta * r.d), kR * T * (1 + 2 * delta * r.d + delta * delta * r.dd)};
 }
 
-std::optional<double> LiquidDensity(double T, double P) {
-    // From 1250 kg/m3 down, where P(rho) climbs steeply: Newton from above on the convex liquid
-    // branch stays above its root; halving the bracket is the fallback.
-    double lo = 0.0, hi = 1250.0 / kMw, rho = hi;
+namespace {
+// The root of P(rho) = P by Newton steps inside a bracket: from 1250 kg/m3 down on the dense side,
+// where Newton from above on the convex liquid branch stays above its root, or from the ideal gas's
+// density up on the vapour's, concave, from below; halving the bracket is the fallback. Nothing where
+// the branch has no root (stretched past its spinodal: the slope turns before P is reached).
+// The release's own saturated-liquid density (its supplementary equation) [kmol/m3], below Tc.
+double SaturatedLiquidDensity(double T) {
+    const double t = std::cbrt(1 - T / kTc), t2 = t * t, t5 = t2 * t2 * t, t16 = t5 * t5 * t5 * t;
+    const double b = 1 + 1.99274064 * t + 1.09965342 * t2 - 0.510839303 * t5 - 1.75493479 * t16 -
+                     45.5170352 * std::pow(t, 43) - 6.74694450e5 * std::pow(t, 110);
+    return b * kRhoc / kMw;
+}
+
+std::optional<double> RootAt(double T, double P, bool dense) {
+    // Inside the dome the formulation has loops of its own (at 601.8 K, 300 bar a root at 344 kg/m3
+    // with Cp 1e5 times water's): below Tc the dense root is looked for only from 0.97 of the
+    // saturated liquid's density up.
+    double lo = dense && T < kTc ? 0.97 * SaturatedLiquidDensity(T) : 0.0, hi = 1250.0 / kMw, rho = dense ? hi : P / (kR * T);
+    // Under that the liquid is stretched past saturation: none is reported.
+    if (lo > 0 && !(PressureAt(T, lo).p < P)) return std::nullopt;
     for (int i = 0; i < 200; ++i) {
         const Pressure p = PressureAt(T, rho);
         const double f = p.p - P;
-        if (f > 0 && p.dRho > 0) hi = rho;
-        else lo = rho;
+        if (f == 0 && p.dRho > 0) break;
+        if (!(p.dRho > 0)) {
+            if (!dense) return std::nullopt;
+            lo = rho;
+        } else if (f > 0) {
+            hi = rho;
+        } else {
+            lo = rho;
+        }
         double next = p.dRho > 0 ? rho - f / p.dRho : 0.5 * (lo + hi);
         if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
         const bool done = std::fabs(next - rho) < 1e-13 * rho || hi - lo < 1e-13 * hi;
@@ -147,10 +170,17 @@ std::optional<double> LiquidDensity(double T, double P) {
     }
     const Pressure p = PressureAt(T, rho);
     if (!(std::fabs(p.p - P) < 1e-7 * std::fmax(P, 1e5)) || !(p.dRho > 0)) return std::nullopt;
-    // Below Tc a root under the critical density is the vapour's: the liquid has none at this P.
-    if (T < kTc && rho < kMolarRhoc) return std::nullopt;
+    // Below Tc a root on the wrong side of the critical density is the other phase's.
+    if (T < kTc && (rho < kMolarRhoc) == dense) return std::nullopt;
     return rho;
 }
+}  // namespace
+
+std::optional<double> LiquidDensity(double T, double P) { return RootAt(T, P, true); }
+// Past Tc the one root from one side, so that the liquid's and the vapour's are one to the last bit
+// (along the flat isotherms next to the critical point Newton from below stopped elsewhere within P's
+// tolerance: 0.26 kJ/kmol/K apart in S at Tc).
+std::optional<double> VapourDensity(double T, double P) { return RootAt(T, P, !(T < kTc)); }
 
 State StateAt(double T, double rho) {
     const double delta = rho / kMolarRhoc, tau = kTc / T;
@@ -159,7 +189,7 @@ State StateAt(double T, double rho) {
     const double RT = kR * T, dPdRho = RT * Y, dPdT = rho * kR * X;
     State s;
     s.rho = rho, s.z = z, s.v = 1 / rho;
-    s.vP = -1 / (rho * rho * dPdRho), s.vT = dPdT / (rho * rho * dPdRho);
+    s.vP = -1 / (rho * rho * dPdRho), s.vT = dPdT / (rho * rho * dPdRho), s.cvLessCp = T * s.vT * s.vT / s.vP;
     s.h = RT * (tau * r.t + delta * r.d);
     s.s = kR * (tau * r.t - r.v + std::log(z));
     s.g = RT * (r.v + z - 1 - std::log(z));
@@ -169,6 +199,48 @@ State StateAt(double T, double rho) {
     s.s0 = kR * (tau * o.t - o.v);
     s.cp0 = kR * (1 - tau * tau * o.tt);
     return s;
+}
+
+namespace {
+// The state at p* carried to P by its volume (FluidAt): its values alone, with v*' = vT + vP dp*/dT
+// the T slope of the volume it carries, so that G, H, S and V are those of one G(T, P).
+std::optional<Fluid> CarriedAt(double T, double P, double pstar, double dpstar, bool liquid) {
+    const std::optional<double> rho = liquid ? LiquidDensity(T, pstar) : VapourDensity(T, pstar);
+    if (!rho) return std::nullopt;
+    const State s = StateAt(T, *rho);
+    const double RT = kR * T, dp = P - pstar, vd = s.vT + s.vP * dpstar;
+    Fluid l{};
+    l.g = s.g + RT * std::log(pstar / P) + s.v * dp, l.gP = s.v - RT / P;
+    l.h = s.h + (s.v - T * vd) * dp, l.hP = s.v - T * vd;
+    l.s = s.s - vd * dp + kR * std::log(P / pstar), l.sP = -vd + kR / P;
+    l.v = s.v, l.vT = vd, l.vP = 0.0, l.z = P * s.v / RT;
+    l.cp = s.cp, l.cvLessCp = s.cvLessCp;
+    return l;
+}
+}  // namespace
+
+std::optional<Fluid> FluidAt(double T, double P, double pstar, double dpstar, bool liquid) {
+    const double at = liquid ? std::fmax(P, pstar) : std::fmin(P, pstar);
+    if (P == at) {
+        const std::optional<double> rho = liquid ? LiquidDensity(T, P) : VapourDensity(T, P);
+        if (!rho) return std::nullopt;
+        const State s = StateAt(T, *rho);
+        const double RT = kR * T;
+        return Fluid{s.g,        -s.s,       s.v - RT / P, s.h, s.cp, s.v - T * s.vT, s.s,        s.cp / T,
+                     -s.vT + kR / P, s.cp, s.v, s.vT,         s.vP, s.z,  s.cvLessCp};
+    }
+    std::optional<Fluid> l = CarriedAt(T, P, pstar, dpstar, liquid);
+    // Its T slopes by differences, p* moved along its slope: they need the volume's second slope.
+    const double dt = 0.01;
+    const std::optional<Fluid> up = CarriedAt(T + dt, P, pstar + dpstar * dt, dpstar, liquid),
+                               down = CarriedAt(T - dt, P, pstar - dpstar * dt, dpstar, liquid);
+    if (!l || !up || !down) return std::nullopt;
+    const double cpAt = l->cp;
+    l->hT = (up->h - down->h) / (2 * dt), l->sT = (up->s - down->s) / (2 * dt), l->gT = -l->s;
+    l->cp = l->hT;
+    // Cv held at p*'s (the carried volume takes no pressure).
+    l->cvLessCp += cpAt - l->cp;
+    return l;
 }
 
 }  // namespace jqp::water95

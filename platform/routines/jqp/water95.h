@@ -24,20 +24,34 @@ struct Pressure {
 };
 Pressure PressureAt(double T, double rho);
 
-// The molar density [kmol/m3] at T and P on the dense side: the largest root of P(rho) = P, by Newton
-// steps kept inside a bracket from above (past Tc the one root); nothing where no root is left (a
-// liquid stretched past its spinodal).
+// The molar density [kmol/m3] at T and P on the dense side (the largest root of P(rho) = P; past Tc
+// the one root) or on the vapour's (the smallest); nothing where that branch has no root (stretched
+// past its spinodal).
 std::optional<double> LiquidDensity(double T, double P);
+std::optional<double> VapourDensity(double T, double P);
 
 // The state at T and rho [kmol/m3]: Z, and the departures from the ideal gas at the same T and P
 // (h, s, g = R T ln phi, cp) with the slopes that need no third derivative; v the molar volume and vT
-// its slope by T at P. The ideal gas's own h0, s0 (at P) and cp0 on the release's reference (the
+// its slope by T at P, Cv - Cp = T vT^2 / vP. The ideal gas's own h0, s0 (at P) and cp0 on the release's reference (the
 // triple-point liquid's internal energy and entropy 0).
 struct State {
-    double rho, z, v, vT, vP;
+    double rho, z, v, vT, vP, cvLessCp;
     double h, s, g, cp;   // departures
     double h0, s0, cp0;   // the ideal gas
 };
 State StateAt(double T, double rho);
+
+// Water's liquid or vapour at T and P: departures from the ideal gas at T and P (g = R T ln phi, h,
+// s, cp) with their slopes by T and P, the molar volume with its slopes, Z and Cv - Cp. The liquid on
+// the dense root at P from p* up, the vapour on its own root up to p* (past Tc both the one fluid);
+// beyond p* (dpstar its T slope) each the state at p* carried on by its volume, G(P) = G(p*) + v* (P -
+// p*) (a liquid stretched past saturation, a vapour compressed past it: it leaves at p*, not at its
+// spinodal), H, S and V that G's, its T slopes by differences and its Cv that at p*. Nothing where the
+// branch has no root at P or p*.
+struct Fluid {
+    double g, gT, gP, h, hT, hP, s, sT, sP, cp;
+    double v, vT, vP, z, cvLessCp;
+};
+std::optional<Fluid> FluidAt(double T, double P, double pstar, double dpstar, bool liquid);
 
 }  // namespace jqp::water95
