@@ -1159,6 +1159,11 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
                     system.SetValues(flashed.data());
                     ClosePhaseFactors(*tree[k].model, system, parts[k], columns);
                 }
+                // So too at a given H: the routine's answer leaves an absent phase on the kink as well
+                // (nitrogen, oxygen and water 0.3/0.1/0.6 at 5 bar, liquid 1 absent, on the equations
+                // stalled from the H of 14.18 C and converged from 1e-10 below it).
+                if (OnAnEquationBasis(*TextMember(*tree[k].model, "FLASHBASIS")) && GivenAt(*tree[k].model, "H"))
+                    ClosePhaseFactors(*tree[k].model, system, parts[k], columns);
                 if (!refused.empty()) notes.push_back(at + refused);
                 if (why.empty()) why = NoVapourFraction(*tree[k].model, *start);
                 if (why.empty()) why = OutOfReach(*tree[k].model, *start);
