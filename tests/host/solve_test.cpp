@@ -1257,7 +1257,7 @@ TEST(HostSolveRoots, AVapourOverFreeWaterAloneAndWatersDewPressure) {
     const char* bases[] = {"Equation", "Procedure", "ProcedurePV", "ProcedureTV", "ProcedurePH"};
     std::vector<Row> rows;
     // The band's state at 0.080 bar: VF, LF2 and H (GJ/kmol).
-    constexpr double kBandVF = 0.98870082608074616, kBandLF2 = 0.011299173919253835, kBandH = -0.13861180981133261;
+    constexpr double kBandVF = 0.98870082608074616, kBandLF2 = 0.011299173919253835, kBandH = -0.13861359643671273;
     const std::vector<std::pair<const char*, double>> band = {{"VF", kBandVF}, {"LF2", kBandLF2}};
     for (const char* b : bases) rows.push_back({std::string("T-P in the band, ") + b, Kind::Band, tp(b, 0.080), band});
     rows.push_back({"T-P in the band, SmoothEquation", Kind::Band, tp("SmoothEquation", 0.080), band, 1e-4});
@@ -2001,9 +2001,9 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     const std::vector<double> z = {0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
     constexpr double kDewT = -46.218427099355495;   // C: the Equation basis's dew point at 5 bar (checked below)
     constexpr double kDewH = -0.084974103711539142; // GJ/kmol: its H there
-    constexpr double kWaterH = -0.2859497960027966;        // GJ/kmol: liquid water at 20 C, 5 bar, on the Equation basis
+    constexpr double kWaterH = -0.28610791600279656;       // GJ/kmol: liquid water at 20 C, 5 bar, on the Equation basis
     constexpr double kMethanolWaterS = 101.14210962634206;  // kJ/kmol/K: 30% methanol in water, liquid at 65 C, 1 atm
-    constexpr double kMethanolWaterH = -0.27259384481055804;  // GJ/kmol: the same, liquid at 20 C, 5 bar, on the Equation basis
+    constexpr double kMethanolWaterH = -0.27270452881055807;  // GJ/kmol: the same, liquid at 20 C, 5 bar, on the Equation basis
     constexpr double kMethanolWaterS20 = 87.691941160272108;     // kJ/kmol/K: 30% methanol in water, liquid at 20 C, 5 bar, three-phase Equation
     auto flash = [&](const char* basis) {
         Solve s("PROPS_FLASH2", Joined(gas));
@@ -2103,9 +2103,9 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          "needs a vapour"},
         // Given P and H (or S), T free: the words name what is given, not the T a start or a search left.
         {"liquid water given its H, ProcedurePV", onePhaseOf("PROPS_FLASH2", "ProcedurePV", water, {1.0}, 20.0, 5.0).Free("T").Fix("H", kWaterH),
-         nullptr, 0, 0, "no vapour fraction gives H = -0.28595 GJ/kmol at P = 5 bar: the point (T 20 C) is one phase, and ProcedurePV needs two"},
+         nullptr, 0, 0, "no vapour fraction gives H = -0.286108 GJ/kmol at P = 5 bar: the point (T 20 C) is one phase, and ProcedurePV needs two"},
         {"liquid water given its H, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 20.0, 5.0).Free("T").Fix("H", kWaterH),
-         nullptr, 0, 0, "no vapour fraction gives H = -0.28595 GJ/kmol at P = 5 bar: the point (T 20 C) is one phase, and ProcedureTV needs two"},
+         nullptr, 0, 0, "no vapour fraction gives H = -0.286108 GJ/kmol at P = 5 bar: the point (T 20 C) is one phase, and ProcedureTV needs two"},
         {"methanol/water liquid given its S, three-phase ProcedurePV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedurePV", methanolWater, {0.3, 0.7}, 65.0, 1.01325).Free("T").Fix("S", kMethanolWaterS), nullptr, 0, 0,
          "no vapour fraction gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 103.92 kJ/kmol/K) "

@@ -2450,12 +2450,24 @@ TEST(Physics, HydrogenAsItsStandardizedEquation) {
 
 namespace {
 // A pure vapour at T and P has H above `last` (which takes its H), Cp positive and Cv between 0 and Cp.
+// Water's vapour compressed past its vapour pressure just below Tc (on IAPWS-95, carried from Psat by
+// its volume) is no state of its own: toward the critical point its H and Cp run off as the saturated
+// vapour's dV/dT does. There it need only stay finite and above the liquid in G (K < 1), and the next
+// state is not held to its H.
 testing::AssertionResult StableVapourAt(const Components& cs, double T, double P, double& last) {
     const double h = jqp::Enthalpy(cs, {1.0}, Phase::Vapour, T, P).v;
     const double cp = jqp::HeatCapacity(cs, {1.0}, Phase::Vapour, T, P).v;
     const double cv = jqp::HeatCapacityAtVolume(cs, {1.0}, Phase::Vapour, T, P).v;
     const double rise = h - last;
     last = h;
+    if (cs[0]->name == std::string("WATER") && T > 0.95 * cs[0]->tc && T < cs[0]->tc && P > Psat(*cs[0], T)) {
+        last = -HUGE_VAL;
+        const std::optional<jqp::KModel> m = jqp::KModelAt(cs, T - jqp::kCelsius, P / jqp::kBar);
+        const Fractions pure{1.0};
+        const double k = m ? jqp::VapourLiquidK(*m, pure, &pure, false).k[0] : NAN;
+        if (std::isfinite(h) && std::isfinite(cp) && std::isfinite(cv) && k < 1) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "WATER at " << T << " K, " << P << " Pa (absent vapour): K " << k << ", H " << h;
+    }
     if (rise > 0 && cp > 0 && cv > 0 && cv < cp) return testing::AssertionSuccess();
     return testing::AssertionFailure() << cs[0]->name << " at " << T << " K, " << P << " Pa: H rose " << rise << ", Cp " << cp
                                        << ", Cv " << cv;

@@ -311,6 +311,8 @@ double PureLiquidS(const Pure& c, double T) {
 // A light liquid's constants in H and S that make it one G and one S with its cubic's own liquid where
 // its anchor starts to fade: the routines', as their tau along the vapour curve (tabled) goes into them.
 jqp::StartHeat StartOf(const Pure& c) { return jqp::Known(c.name) ? jqp::StartHeatOf(jqp::Find(c.name)) : jqp::StartHeat{}; }
+// Water's liquid H shifted by the routines' stated constant (kWaterLiquidShift), its S untouched.
+double ShiftOf(const Pure& c) { return Named(c, "WATER") ? jqp::kWaterLiquidShift : 0.0; }
 }  // namespace
 
 const Mixture kMixture = {
@@ -449,7 +451,7 @@ double LiquidH(const Fractions& x, double t, double p, const Mixture& cs) {
     const Compression k = CubicCompression(x, T, p * 1e5, cs);
     return (Sum(Normalised(x), cs, [&](const Pure& c) {
                 return PureLiquidIn(jqp::Enthalpy, x, cs, c, T, p * 1e5, over, k.on,
-                                    [&] { return PureLiquidH(c, T, k.on ? kPref : p * 1e5) + StartOf(c).h; });
+                                    [&] { return PureLiquidH(c, T, k.on ? kPref : p * 1e5) + StartOf(c).h + ShiftOf(c); });
             }) + excess + k.h) * 1e-9;
 }
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs) {

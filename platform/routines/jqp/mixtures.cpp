@@ -15,6 +15,7 @@
 #include "equilibrium.h"
 #include "liquid.h"
 #include "realgas.h"
+#include "water95.h"
 
 namespace jqp {
 
@@ -797,6 +798,89 @@ void TakeStartHeat(const Component& c, Pure& p) {
     p.h += o.h, p.s += o.s;
 }
 
+// Water's liquid goes over from the activity basis to the 1995 formulation's (water95.h, its
+// departures on the routines' ideal gas) over kWater95From-kWater95To of its Tc: past 0.9 Tc Watson's
+// heat and the vapour curve carried past Tc put it megajoules off (at 300 bar +7-8 MJ/kmol between
+// 646 and 650 K, 10 above the formulation past Tc) and its saturated Cp 10-37% under over 0.93-0.98
+// Tc. H and S each blend as they stand by its share w (Water95LiquidShare, realgas.h); Cp = dH/dT
+// gains w' (H_f - H_a), and at 0.88 Tc the two lie within 1.1 MJ/kmol. Its fugacity is the
+// formulation's too (PoyntingOf), and past Tc the vapour's (realgas.cpp): one fluid.
+// The formulation's liquid at t and p, its p* = min(Psat, Pc) taken along its slope from T.
+std::optional<water95::Fluid> Water95FluidAt(const Component& c, double T, double t, double p) {
+    const std::optional<LnPsat> l = VapourPressure(c, T);
+    if (!l) return std::nullopt;
+    const double psat = std::exp(l->v), pstar = std::fmin(psat, c.pc), dpstar = psat < c.pc ? psat * l->dT : 0.0;
+    return water95::FluidAt(t, p, pstar + dpstar * (t - T), dpstar, true);
+}
+std::optional<Pure> Water95LiquidOf(const Component& c, double T, double P, bool cp) {
+    auto at = [&](double t, double p) -> std::optional<Pure> {
+        const std::optional<water95::Fluid> f = Water95FluidAt(c, T, t, p);
+        if (!f) return std::nullopt;
+        const Gas g = GasAt(c, t);
+        return Pure{g.h + f->h, g.cp + f->hT, f->hP, g.s - kR * std::log(p / kPref) + f->s, g.cp / T + f->sT,
+                    -kR / p + f->sP, g.cp + f->cp, 0.0, 0.0};
+    };
+    std::optional<Pure> f = at(T, P);
+    if (!f || !cp) return f;
+    // Cp's own slopes by differences: the formulation's third derivatives are not carried.
+    const double dt = 0.01, dp = 1e-4 * P;
+    const std::optional<Pure> up = at(T + dt, P), down = at(T - dt, P), high = at(T, P + dp), low = at(T, P - dp);
+    if (up && down) f->dcpT = (up->cp - down->cp) / (2 * dt);
+    if (high && low) f->dcpP = (high->cp - low->cp) / (2 * dp);
+    return f;
+}
+// The entropy that makes the blend one Gibbs energy's: blended as they stand, T dS/dT fell short of
+// dH/dT by w' (G_f - G_a) (water at 630 K, 200 bar by 0.35%), so S takes the integral of w' (G_f - G_a)
+// / t over the band up to T at P, and its P slope that of w' (V_f - V_a) / t. With water's shift
+// (kWaterLiquidShift) the whole band's integral is nil at Pc, so there the band's top is the
+// formulation's liquid, at Tc its vapour, and below the band the activity basis's S is untouched.
+struct BandEntropy {
+    double v, dP;
+};
+BandEntropy Water95BandEntropy(const Component& c, double T, double P) {
+    static const Quadrature q;
+    const double from = kWater95From * c.tc, to = std::fmin(T, kWater95To * c.tc);
+    BandEntropy e{0.0, 0.0};
+    for (int i = 0; i < Quadrature::kN; ++i) {
+        const double t = from + (to - from) * q.x[i];
+        const std::optional<Pure> f = Water95LiquidOf(c, t, P, false);
+        if (!f) continue;
+        Pure a = PureAt(c, Phase::Liquid, t, P);
+        TakeEntropyOfItsHeat(c, t, a), TakeStartHeat(c, a);
+        a.h += kWaterLiquidShift;
+        const double w1 = Water95LiquidShare(c, t).d1, dG = f->h - a.h - t * (f->s - a.s);
+        const double dV = f->dhP - a.dhP - t * (f->dsP - a.dsP);
+        e.v += (to - from) * q.w[i] * w1 * dG / t;
+        e.dP += (to - from) * q.w[i] * w1 * dV / t;
+    }
+    return e;
+}
+
+void TakeWater95Blend(const Component& c, double T, double P, Excessive of, const SmoothStep& w, Pure& p) {
+    const bool cp = of == Excessive::HeatCapacity;
+    const std::optional<Pure> f = KeptBy(c, std::array<double, 3>{T, P, cp ? 1.0 : 0.0}, [&] { return Water95LiquidOf(c, T, P, cp); });
+    if (!f) return;
+    const double w1 = w.d1, w2 = w.d2, dh = f->h - p.h;
+    const Pure a = p;
+    p.h += w.v * dh;
+    p.dhT += w.v * (f->dhT - a.dhT) + w1 * dh;
+    p.dhP += w.v * (f->dhP - a.dhP);
+    p.s += w.v * (f->s - a.s);
+    p.dsT += w.v * (f->dsT - a.dsT) + w1 * (f->s - a.s);
+    p.dsP += w.v * (f->dsP - a.dsP);
+    p.cp += w.v * (f->cp - a.cp) + w1 * dh;
+    p.dcpT += w.v * (f->dcpT - a.dcpT) + 2 * w1 * (f->cp - a.cp) + w2 * dh;
+    p.dcpP += w.v * (f->dcpP - a.dcpP) + w1 * (f->dhP - a.dhP);
+    if (of != Excessive::Entropy) return;
+    const BandEntropy e = KeptBy(c, std::array<double, 2>{T, P}, [&] { return Water95BandEntropy(c, T, P); });
+    p.s += e.v, p.dsP += e.dP;
+    p.dsT += w1 * (dh - T * (f->s - a.s)) / T;
+}
+void TakeWater95(const Component& c, double T, double P, Excessive of, Pure& p) {
+    if (&c != FreeWater()[0]) return;
+    if (const SmoothStep w = Water95LiquidShare(c, T); w.v > 0) TakeWater95Blend(c, T, P, of, w, p);
+}
+
 // What a term g(T) of G adds to H (g - T g'), S (-g') or Cp (-T g''), and to its T slope (given dT):
 // g[0..3] the term and its three T slopes (the fraction slopes need g[0..2] alone).
 void AddGibbsTerm(Excessive of, double T, const double* g, double& value, double* dT) {
@@ -911,11 +995,18 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
 
 Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, bool cubic, Excessive of, bool anchored) {
     const Phase basis = cubic ? Phase::IdealGas : Phase::Liquid;
-    Value v = of == Excessive::HeatCapacity ? IdealHeatCapacity(cs, x, basis, T, P) : Weighted(cs, x, [&](const Component& c) {
+    const bool cp = of == Excessive::HeatCapacity;
+    Value v = cp && cubic ? IdealHeatCapacity(cs, x, basis, T, P) : Weighted(cs, x, [&](const Component& c) {
         Pure p = PureAt(c, basis, T, P);
-        if (of == Excessive::Entropy && !cubic && c.tb > 0) TakeEntropyOfItsHeat(c, T, p);
-        if (!cubic && c.tb > 0) TakeStartHeat(c, p);
-        return of == Excessive::Enthalpy ? Value{p.h, p.dhT, p.dhP, {}} : Value{p.s, p.dsT, p.dsP, {}};
+        if (!cubic && c.tb > 0) {
+            if (of == Excessive::Entropy) TakeEntropyOfItsHeat(c, T, p);
+            TakeStartHeat(c, p);
+            if (&c == FreeWater()[0]) p.h += kWaterLiquidShift;
+            TakeWater95(c, T, P, of, p);
+        }
+        return of == Excessive::Enthalpy ? Value{p.h, p.dhT, p.dhP, {}}
+               : of == Excessive::Entropy ? Value{p.s, p.dsT, p.dsP, {}}
+                                          : Value{p.cp, p.dcpT, p.dcpP, {}};
     });
     if (of == Excessive::Entropy) AddMixing(v, x);
     if (!cubic) {
@@ -1416,6 +1507,12 @@ std::optional<Value> CondensedDensity(const Components& cs, const Fractions& x, 
             const Volume l = LiquidVolume(*cs[i], T);
             const Compression r = LiquidCompression(*cs[i], T, P);
             vi[i] = l.v * r.r, dT = l.dT * r.r + l.v * r.dT, dP = l.v * r.dP;
+            // Water's near its Tc the formulation's by its share (TakeWater95).
+            const SmoothStep w = Water95LiquidShare(*cs[i], T);
+            if (const std::optional<water95::Fluid> f = w.v > 0 ? Water95FluidAt(*cs[i], T, T, P) : std::nullopt) {
+                const double d = f->v - vi[i];
+                vi[i] += w.v * d, dT += w.v * (f->vT - dT) + w.d1 * d, dP += w.v * (f->vP - dP);
+            }
         }
         v += x[i] * vi[i];
         dv += x[i] * dT;

@@ -120,6 +120,10 @@ struct StartHeat {
     double h = 0.0, s = 0.0;
 };
 StartHeat StartHeatOf(const Component& c);
+// Pure water's activity liquid less this in H at every T (S, so Cp, untouched), J/kmol: where it
+// meets the 1995 formulation's liquid at Pc (0.88-0.99 Tc) their G then agree across the band, and at
+// 25 C its H stands nearer the published -285.83 MJ/kmol (-285.74 for -285.58).
+inline constexpr double kWaterLiquidShift = -1.5812e5;
 
 // Free water: the liquid of pure WATER, whatever the list holds.
 const Components& FreeWater();

@@ -1,6 +1,7 @@
 #include "realgas.h"
 
 #include "equilibrium.h"
+#include "water95.h"
 
 #include <cmath>
 #include <cstring>
@@ -1283,7 +1284,29 @@ Poynting CompressionOf(const Component& c, double T, double P, double lnPsat, do
 }
 }  // namespace
 
+SmoothStep Water95LiquidShare(const Component& c, double T) {
+    if (&c != FreeWater()[0]) return {};
+    const double span = (kWater95To - kWater95From) * c.tc;
+    const SmoothStep w = SmoothStepAt((T - kWater95From * c.tc) / span);
+    return {w.v, w.d1 / span, w.d2 / (span * span), w.d3 / (span * span * span)};
+}
+
+namespace {
+Poynting Water95Poynting(const Component& c, const SmoothStep& w, double T, double P, double lnPsat, double dLnPsat) {
+    // ln of the formulation's liquid fugacity at P over that at Psat (past Tc the one fluid's there).
+    const double psat = std::exp(lnPsat), pstar = std::fmin(psat, c.pc), dpstar = psat < c.pc ? psat * dLnPsat : 0.0;
+    const std::optional<water95::Fluid> at = water95::FluidAt(T, P, pstar, dpstar, true),
+                                        ref = water95::FluidAt(T, psat, pstar, dpstar, true);
+    if (!at || !ref) return {};
+    const double RT = kR * T;
+    const double pi = std::log(P / psat) + (at->g - ref->g) / RT;
+    const double piT = (at->gT - at->g / T) / RT - dLnPsat - (ref->gT - ref->g / T) / RT - ref->gP / RT * psat * dLnPsat;
+    return {w.v * pi, w.d1 * pi + w.v * piT, w.v * (1 / P + at->gP / RT)};
+}
+}  // namespace
+
 Poynting PoyntingOf(const Component& c, double T, double P, double lnPsat, double dLnPsat) {
+    if (const SmoothStep w = Water95LiquidShare(c, T); w.v > 0) return Water95Poynting(c, w, T, P, lnPsat, dLnPsat);
     if (!(c.pc > 0) || !Heavy(c) || OwnAlpha(c)) return {};
     return CompressionOf(c, T, P, lnPsat, dLnPsat, kPoyntingFrom, kPoyntingSpan);
 }
@@ -1619,9 +1642,87 @@ Departure DepartureOf(const Components& cs, const Fractions& x, double T, double
 
 }  // namespace
 
+namespace {
+// Pure water's vapour goes over from the cubic with steam's term to the 1995 formulation's
+// (water95.h) over kSteam95From Tc to Tc, as its liquid does (mixtures.cpp): on its own root up to its
+// vapour pressure p* (the curve carried past Tc) and beyond p* carried on by its volume, so that it
+// leaves at Psat, where the liquid is the stable phase, not at its spinodal; past Tc below p* it is the
+// one fluid, the liquid's too. So at Tc the two are one, and past it the vapour does not undercut a
+// fluid it stood megajoules apart from (at 300 bar the cubic's dense fluid lay 1.4-8 MJ/kmol off the
+// formulation, below it in G). Its slopes by the fractions stay the cubic's.
+constexpr double kSteam95From = 0.98, kSteam95To = 0.99;
+struct Steam95 {
+    SmoothStep w;
+    double span;
+    water95::Fluid f;
+    double psat, dpsat;   // p* and its T slope
+};
+std::optional<Steam95> Steam95At(const Components& cs, const Fractions& x, double T, double P) {
+    const Component* water = nullptr;
+    for (size_t i = 0; i < cs.size() && i < x.size(); ++i)
+        if (x[i] != 0) {
+            if (water || cs[i] != FreeWater()[0]) return std::nullopt;
+            water = cs[i];
+        }
+    if (!water) return std::nullopt;
+    const double span = (kSteam95To - kSteam95From) * water->tc;
+    const SmoothStep w = SmoothStepAt((T - kSteam95From * water->tc) / span);
+    if (w.v == 0) return std::nullopt;
+    const std::optional<LnPsat> l = VapourPressure(*water, T);
+    if (!l) return std::nullopt;
+    // Past Tc no p*: the one fluid at P, the liquid's too.
+    const bool below = T < water->tc;
+    const double psat = below ? std::exp(l->v) : P, dpsat = below ? psat * l->dT : 0.0;
+    const std::optional<water95::Fluid> f = water95::FluidAt(T, P, psat, dpsat, false);
+    if (!f) return std::nullopt;
+    return Steam95{w, span, *f, psat, dpsat};
+}
+// v + w (f - v) with its T and P slopes, w' (f - v) in the T slope.
+void BlendInto(Value& v, const Steam95& o, double f, double fT, double fP) {
+    const double d = f - v.v, w1 = o.w.d1 / o.span;
+    v.v += o.w.v * d;
+    v.dT += o.w.v * (fT - v.dT) + w1 * d;
+    v.dP += o.w.v * (fP - v.dP);
+}
+}  // namespace
+
 Departure VapourDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives,
                           Value* cvLessCp) {
-    return DepartureOf(cs, x, T, P, derivatives, cvLessCp, false);
+    Departure d = DepartureOf(cs, x, T, P, derivatives, cvLessCp, false);
+    const std::optional<Steam95> o = Steam95At(cs, x, T, P);
+    if (!o) return d;
+    const water95::Fluid& f = o->f;
+    // Cp's own slopes by differences: the formulation's third derivatives are not carried.
+    double cpT = 0.0, cpP = 0.0;
+    if (derivatives) {
+        const double dt = 0.01, dp = 1e-4 * P;
+        auto at = [&](double t, double p) {
+            return water95::FluidAt(t, p, T < FreeWater()[0]->tc ? o->psat + o->dpsat * (t - T) : p, o->dpsat, false);
+        };
+        const std::optional<water95::Fluid> a = at(T + dt, P), b = at(T - dt, P), c = at(T, P + dp), e = at(T, P - dp);
+        if (a && b) cpT = (a->cp - b->cp) / (2 * dt);
+        if (c && e) cpP = (c->cp - e->cp) / (2 * dp);
+    }
+    // H, S and Z each blend as they stand (as the liquid's do), Cp = dH/dT gaining w' dH: blended in G
+    // the two's small difference in G (30 kJ/kmol at 150 bar, 0.6% in phi) came back as T w' dG, 0.6
+    // MJ/kmol in H across the band. Inside it dH/dP stands apart from V - T dV/dT by T w' dV.
+    const double w = o->w.v, w1 = o->w.d1 / o->span, w2 = o->w.d2 / (o->span * o->span);
+    const double zT = P / water95::kR * (f.vT / T - f.v / (T * T)), zP = (f.v + P * f.vP) / (water95::kR * T);
+    const double dH = f.h - d.h.v, dHP = f.hP - d.h.dP, dC = f.cp - d.cp.v;
+    d.z += w * (f.z - d.z);
+    BlendInto(d.zv, *o, f.z, zT, zP);
+    BlendInto(d.s, *o, f.s, f.sT, f.sP);
+    d.cp.dT += w * (cpT - d.cp.dT) + 2 * w1 * dC + w2 * dH;
+    d.cp.dP += w * (cpP - d.cp.dP) + w1 * dHP;
+    d.cp.v += w * dC + w1 * dH;
+    d.h.v += w * dH, d.h.dT = d.cp.v, d.h.dP += w * dHP;
+    // Cv - Cp of the blended volume, R (Z + T dZ/dT)^2 / (P dZ/dP - Z), as the cubic's own; where it is
+    // carried past p* (no slope by P) held at the formulation's.
+    if (cvLessCp) {
+        const double under = P * d.zv.dP - d.z;
+        cvLessCp->v = under < 0 ? kR * (d.z + T * d.zv.dT) * (d.z + T * d.zv.dT) / under : cvLessCp->v + w * (f.cvLessCp - cvLessCp->v);
+    }
+    return d;
 }
 Departure LiquidDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
     return DepartureOf(cs, x, T, P, derivatives, nullptr, true);
@@ -1754,7 +1855,20 @@ LnPhi LnPhiOf(const Components& cs, const Fractions& y, double T, double P, bool
 }  // namespace
 
 LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, bool derivatives) {
-    return LnPhiOf(cs, y, T, P, derivatives, false);
+    LnPhi l = LnPhiOf(cs, y, T, P, derivatives, false);
+    const std::optional<Steam95> o = Steam95At(cs, y, T, P);
+    if (!o) return l;
+    // ln phi = G_dep / (R T) on the routines' R, as their departures read it (H - T S).
+    const water95::Fluid& f = o->f;
+    const double RT = kR * T;
+    for (size_t i = 0; i < cs.size(); ++i) {
+        if (y[i] == 0) continue;
+        Value v{l.v[i], derivatives ? l.dT[i] : 0.0, derivatives ? l.dP[i] : 0.0, {}};
+        BlendInto(v, *o, f.g / RT, (f.gT - f.g / T) / RT, f.gP / RT);
+        l.v[i] = v.v;
+        if (derivatives) l.dT[i] = v.dT, l.dP[i] = v.dP;
+    }
+    return l;
 }
 LnPhi LiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
     return LnPhiOf(cs, x, T, P, derivatives, true);
@@ -1892,6 +2006,11 @@ CurveDeparture DepartureAlong(const Component& c, double T, const LnPhiSat3& lnP
 LnPhiSat SaturatedLnPhi(const Component& c, double T, double lnPsat, double dLnPsat) {
     using D1 = Dual<double>;
     const double p = std::exp(lnPsat);
+    // Pure water's vapour going over to the 1995 formulation (Steam95At): its liquid boils at Psat still.
+    if (&c == FreeWater()[0] && T > kSteam95From * c.tc) {
+        const LnPhi l = VapourLnPhi({&c}, {1.0}, T, p, true);
+        return {l.v[0], l.dT[0] + l.dP[0] * p * dLnPsat};
+    }
     const D1& r = PureVapour(c, D1(T, 1.0), D1(p, p * dLnPsat), true).lnPhi[0];
     return {r.v, r.d};
 }

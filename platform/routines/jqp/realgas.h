@@ -303,7 +303,13 @@ inline constexpr double kPoyntingFrom = 5e5, kPoyntingSpan = 5e5;
 struct Poynting {
     double v = 0.0, dT = 0.0, dP = 0.0;
 };
+// Water's liquid takes instead the 1995 formulation's fugacity (water95.h) less Psat phi^sat by its
+// share Water95LiquidShare: in full, its fugacity is the formulation's.
 Poynting PoyntingOf(const Component& c, double T, double P, double lnPsat, double dLnPsat);
+// Water's liquid goes over from the activity basis to the 1995 formulation's over kWater95From-
+// kWater95To of its Tc (mixtures.cpp): the smooth step in T, its slopes by T; 0 for other components.
+inline constexpr double kWater95From = 0.88, kWater95To = 0.99;
+SmoothStep Water95LiquidShare(const Component& c, double T);
 // The same compression of a light component of a joined liquid (JoinedLiquid, Tc from
 // kLightPoyntingTc: propane, the butanes, H2S), which the activity basis takes by that liquid's heavy
 // fraction (equilibrium.cpp), counted from kLightPoyntingFrom above p* and in full from
