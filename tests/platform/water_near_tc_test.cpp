@@ -1,0 +1,83 @@
+// Pure water through its critical region on the routines' evaluator, against the IAPWS formulation
+// 1995 for the thermodynamic properties of ordinary water substance (revised release 2018) as
+// python3-iapws evaluates it: density, H and S along 25 and 30 MPa, and Cp. H and S are taken from the
+// gas at 700 K, 0.1 MPa (H 60.0694 MJ/kmol, S 155.408 kJ/kmol/K on the formulation's own reference),
+// where both lie within a few kJ/kmol of the ideal gas, so the comparison does not rest on either's
+// reference state. Liquid water at 25 C, 0.1 MPa: H of formation -285.83 MJ/kmol (CODATA key values).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "jqp/components.h"
+#include "jqp/mixtures.h"
+
+namespace {
+
+using jqp::Phase;
+
+const jqp::Components& Water() {
+    static const jqp::Components cs{&jqp::Find("WATER")};
+    return cs;
+}
+const jqp::Fractions kPure{1.0};
+
+// The formulation's values at T and P: kg/m3, MJ/kmol, kJ/kmol/K, kJ/kmol/K.
+struct Reference {
+    double bar, T, rho, h, s, cp;
+};
+const Reference kAlong[] = {
+    {250, 600, 688.169, 26.6258, 62.007, 104.60}, {250, 640, 557.980, 31.6765, 70.135, 171.22}, {250, 650, 488.846, 33.8030, 73.430, 282.86},
+    {250, 660, 257.660, 41.0559, 84.481, 908.86}, {250, 670, 176.701, 45.6541, 91.406, 276.54}, {250, 680, 150.771, 47.8619, 94.678, 181.83},
+    {250, 690, 135.621, 49.4588, 97.010, 141.93}, {250, 700, 125.092, 50.7561, 98.877, 119.34}, {300, 600, 699.473, 26.5069, 61.592, 100.52},
+    {300, 640, 591.011, 31.0856, 68.968, 137.24}, {300, 650, 549.640, 32.5784, 71.282, 164.29}, {300, 660, 492.631, 34.4714, 74.171, 222.91},
+    {300, 670, 398.520, 37.4222, 78.605, 396.19}, {300, 680, 276.280, 41.9497, 85.312, 411.57}, {300, 690, 214.821, 45.2241, 90.095, 258.84},
+    {300, 700, 184.237, 47.4061, 93.236, 186.48},
+};
+constexpr double kGasT = 700, kGasP = 1e5, kGasH = 60.0694, kGasS = 155.408;
+
+// From 640 K (0.99 Tc, where the liquid is the formulation's) density, H and S within 2%, Cp within 5%
+// through its peak at the pseudo-critical point. At 600 K the liquid is still mostly the activity
+// basis's: its H, S and density hold within 3% (density 2.1% under at 30 MPa), but its Cp runs some
+// 20-25% short of the formulation's there, so it is bounded at 30% alone.
+TEST(WaterNearTc, DenseFluidFollowsTheFormulation) {
+    const double h0 = jqp::Enthalpy(Water(), kPure, Phase::Vapour, kGasT, kGasP).v;
+    const double s0 = jqp::Entropy(Water(), kPure, Phase::Vapour, kGasT, kGasP).v;
+    for (const Reference& r : kAlong) {
+        SCOPED_TRACE(testing::Message() << r.T << " K, " << r.bar << " bar");
+        const double P = r.bar * 1e5;
+        const double h = (jqp::Enthalpy(Water(), kPure, Phase::Liquid, r.T, P).v - h0) * 1e-6, wantH = r.h - kGasH;
+        const double s = (jqp::Entropy(Water(), kPure, Phase::Liquid, r.T, P).v - s0) * 1e-3, wantS = r.s - kGasS;
+        const double cp = jqp::HeatCapacity(Water(), kPure, Phase::Liquid, r.T, P).v * 1e-3;
+        const std::optional<jqp::Value> rho = jqp::CondensedDensity(Water(), kPure, false, true, r.T, P);
+        ASSERT_TRUE(rho);
+        const double within = r.T < 640 ? 0.03 : 0.02;
+        EXPECT_NEAR(h, wantH, within * std::fabs(wantH));
+        EXPECT_NEAR(s, wantS, within * std::fabs(wantS));
+        EXPECT_NEAR(rho->v, r.rho, within * r.rho);
+        EXPECT_NEAR(cp, r.cp, (r.T < 640 ? 0.30 : 0.05) * r.cp);
+    }
+}
+
+// Along each isobar from 600 to 700 K by 1 K the fluid's H and S rise and its Cp stays positive: no
+// step where the liquid goes over to the formulation, nor at Tc.
+TEST(WaterNearTc, HAndSRiseAlongTheIsobars) {
+    for (double bar : {250.0, 300.0}) {
+        const double P = bar * 1e5;
+        double lastH = -HUGE_VAL, lastS = -HUGE_VAL;
+        for (double T = 600; T <= 700 + 1e-9; T += 1) {
+            SCOPED_TRACE(testing::Message() << T << " K, " << bar << " bar");
+            const double h = jqp::Enthalpy(Water(), kPure, Phase::Liquid, T, P).v;
+            const double s = jqp::Entropy(Water(), kPure, Phase::Liquid, T, P).v;
+            EXPECT_GT(h, lastH);
+            EXPECT_GT(s, lastS);
+            EXPECT_GT(jqp::HeatCapacity(Water(), kPure, Phase::Liquid, T, P).v, 0);
+            lastH = h, lastS = s;
+        }
+    }
+}
+
+TEST(WaterNearTc, LiquidHeatOfFormationAt25C) {
+    EXPECT_NEAR(jqp::Enthalpy(Water(), kPure, Phase::Liquid, 298.15, 1e5).v * 1e-6, -285.83, 0.15);
+}
+
+}  // namespace
