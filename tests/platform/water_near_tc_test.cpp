@@ -76,6 +76,22 @@ TEST(WaterNearTc, HAndSRiseAlongTheIsobars) {
     }
 }
 
+// Water in its own stable state, where that is the liquid, is that liquid in H, S and Cp: at 25 C, and
+// where it is the formulation's or partly so (the Stable path had kept the activity basis's alone).
+TEST(WaterNearTc, TheStableLiquidIsTheLiquid) {
+    const struct {
+        double T, bar;
+    } states[] = {{298.15, 1}, {600, 250}, {630, 200}, {640, 300}};
+    for (const auto& at : states) {
+        SCOPED_TRACE(testing::Message() << at.T << " K, " << at.bar << " bar");
+        const double P = at.bar * 1e5;
+        for (auto of : {&jqp::Enthalpy, &jqp::Entropy, &jqp::HeatCapacity}) {
+            const double liquid = of(Water(), kPure, Phase::Liquid, at.T, P).v;
+            EXPECT_NEAR(of(Water(), kPure, Phase::Stable, at.T, P).v, liquid, 1e-9 * std::fabs(liquid));
+        }
+    }
+}
+
 TEST(WaterNearTc, LiquidHeatOfFormationAt25C) {
     EXPECT_NEAR(jqp::Enthalpy(Water(), kPure, Phase::Liquid, 298.15, 1e5).v * 1e-6, -285.83, 0.15);
 }

@@ -262,7 +262,7 @@ const std::vector<Row>& Rows() {
         ROW(QXProc_PENTH_MOL_LIQ, "KW55IF_jqidlhx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1807550}),
         ROW(QXProc_PENTH_MOL_VAP, "KW55IF_jqidvhx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1584257}),
         ROW(QXProc_PENTH_MOL_WAT, "KW55IF_jqidlhw", 2, 1, 0, 2, true, {0, 0, 0}, {1, 1}, F::Water, {-0.2857380}),
-        ROW(QXProc_PENTH_MOL, "KW55IF_jqi2ex", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1801991}),
+        ROW(QXProc_PENTH_MOL, "KW55IF_jqi2ex", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1802770}),
         ROW(QXProc_PCP_MOL_LIQ, "KW55IF_jqidlcp", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {51.97627}),
         ROW(QXProc_PCP_MOL_VAP, "KW55IF_jqidvcp", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {35.50290}),
         ROW(QXProc_PCV_MOL_LIQ, "KW55IF_jqidlcv", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {51.97627}),

@@ -834,6 +834,9 @@ std::optional<Pure> Water95LiquidOf(const Component& c, double T, double P, bool
 // / t over the band up to T at P, and its P slope that of w' (V_f - V_a) / t. With water's shift
 // (kWaterLiquidShift) the whole band's integral is nil at Pc, so there the band's top is the
 // formulation's liquid, at Tc its vapour, and below the band the activity basis's S is untouched.
+// What a pure liquid on the activity basis takes over PureAt's (its entropy of heat in S, its start
+// terms, water's shift and, `near`, water's blend near Tc): one liquid whichever path asks for it.
+void TakeActivityLiquid(const Component& c, double T, double P, Excessive of, Pure& p, bool near = true);
 struct BandEntropy {
     double v, dP;
 };
@@ -846,8 +849,7 @@ BandEntropy Water95BandEntropy(const Component& c, double T, double P) {
         const std::optional<Pure> f = Water95LiquidOf(c, t, P, false);
         if (!f) continue;
         Pure a = PureAt(c, Phase::Liquid, t, P);
-        TakeEntropyOfItsHeat(c, t, a), TakeStartHeat(c, a);
-        a.h += kWaterLiquidShift;
+        TakeActivityLiquid(c, t, P, Excessive::Entropy, a, false);
         const double w1 = Water95LiquidShare(c, t).d1, dG = f->h - a.h - t * (f->s - a.s);
         const double dV = f->dhP - a.dhP - t * (f->dsP - a.dsP);
         e.v += (to - from) * q.w[i] * w1 * dG / t;
@@ -879,6 +881,13 @@ void TakeWater95Blend(const Component& c, double T, double P, Excessive of, cons
 void TakeWater95(const Component& c, double T, double P, Excessive of, Pure& p) {
     if (&c != FreeWater()[0]) return;
     if (const SmoothStep w = Water95LiquidShare(c, T); w.v > 0) TakeWater95Blend(c, T, P, of, w, p);
+}
+void TakeActivityLiquid(const Component& c, double T, double P, Excessive of, Pure& p, bool near) {
+    if (!(c.tb > 0)) return;
+    if (of == Excessive::Entropy) TakeEntropyOfItsHeat(c, T, p);
+    TakeStartHeat(c, p);
+    if (&c == FreeWater()[0]) p.h += kWaterLiquidShift;
+    if (near) TakeWater95(c, T, P, of, p);
 }
 
 // What a term g(T) of G adds to H (g - T g'), S (-g') or Cp (-T g''), and to its T slope (given dT):
@@ -998,12 +1007,7 @@ Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, boo
     const bool cp = of == Excessive::HeatCapacity;
     Value v = cp && cubic ? IdealHeatCapacity(cs, x, basis, T, P) : Weighted(cs, x, [&](const Component& c) {
         Pure p = PureAt(c, basis, T, P);
-        if (!cubic && c.tb > 0) {
-            if (of == Excessive::Entropy) TakeEntropyOfItsHeat(c, T, p);
-            TakeStartHeat(c, p);
-            if (&c == FreeWater()[0]) p.h += kWaterLiquidShift;
-            TakeWater95(c, T, P, of, p);
-        }
+        if (!cubic) TakeActivityLiquid(c, T, P, of, p);
         return of == Excessive::Enthalpy ? Value{p.h, p.dhT, p.dhP, {}}
                : of == Excessive::Entropy ? Value{p.s, p.dsT, p.dsP, {}}
                                           : Value{p.cp, p.dcpT, p.dcpP, {}};
@@ -1440,7 +1444,7 @@ Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, 
     if (phase == Phase::Liquid) return Liquid(cs, x, T, P, Excessive::Enthalpy);
     Value h = Weighted(cs, x, [&](const Component& c) {
         Pure p = PureAt(c, IdealOf(phase), T, P);
-        if (c.tb > 0 && phase == Phase::Stable && StableOf(c, T, P) == Phase::Liquid) TakeStartHeat(c, p);
+        if (phase == Phase::Stable && StableOf(c, T, P) == Phase::Liquid) TakeActivityLiquid(c, T, P, Excessive::Enthalpy, p);
         return Value{p.h, p.dhT, p.dhP, {}};
     });
     if (phase == Phase::Vapour) AddDeparture(h, VapourDeparture(cs, x, T, P).h);
@@ -1449,7 +1453,11 @@ Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, 
 
 Value HeatCapacity(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
     if (phase == Phase::Liquid) return Liquid(cs, x, T, P, Excessive::HeatCapacity);
-    Value cp = IdealHeatCapacity(cs, x, IdealOf(phase), T, P);
+    Value cp = phase != Phase::Stable ? IdealHeatCapacity(cs, x, IdealOf(phase), T, P) : Weighted(cs, x, [&](const Component& c) {
+        Pure p = PureAt(c, phase, T, P);
+        if (StableOf(c, T, P) == Phase::Liquid) TakeActivityLiquid(c, T, P, Excessive::HeatCapacity, p);
+        return Value{p.cp, p.dcpT, p.dcpP, {}};
+    });
     if (phase == Phase::Vapour) AddDeparture(cp, VapourDeparture(cs, x, T, P).cp);
     return cp;
 }
@@ -1484,8 +1492,7 @@ Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, d
     if (phase == Phase::Liquid) return Liquid(cs, x, T, P, Excessive::Entropy);
     Value s = Weighted(cs, x, [&](const Component& c) {
         Pure p = PureAt(c, IdealOf(phase), T, P);
-        if (c.tb > 0 && (phase == Phase::Liquid || (phase == Phase::Stable && StableOf(c, T, P) == Phase::Liquid)))
-            TakeEntropyOfItsHeat(c, T, p), TakeStartHeat(c, p);
+        if (phase == Phase::Stable && StableOf(c, T, P) == Phase::Liquid) TakeActivityLiquid(c, T, P, Excessive::Entropy, p);
         return Value{p.s, p.dsT, p.dsP, {}};
     });
     if (phase != Phase::Solid) AddMixing(s, x);
