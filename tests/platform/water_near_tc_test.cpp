@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "jqp/components.h"
+#include "jqp/flashing.h"
 #include "jqp/mixtures.h"
 
 namespace {
@@ -90,6 +91,21 @@ TEST(WaterNearTc, TheStableLiquidIsTheLiquid) {
             EXPECT_NEAR(of(Water(), kPure, Phase::Stable, at.T, P).v, liquid, 1e-9 * std::fabs(liquid));
         }
     }
+}
+
+// Past Tc the T-P flash of water alone gives its one fluid as one phase, VF 0 or 1 (a window about K = 1
+// had split it into two equal halves of one fluid), with the fluid's H.
+TEST(WaterNearTc, PastTcTheFlashGivesOnePhase) {
+    const jqp::flashing::Feed feed{Water(), kPure};
+    for (double T : {648.0, 660.0, 700.0})
+        for (double bar : {221.0, 250.0, 300.0}) {
+            SCOPED_TRACE(testing::Message() << T << " K, " << bar << " bar");
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - 273.15, bar);
+            ASSERT_TRUE(s);
+            EXPECT_TRUE(s->vf == 0 || s->vf == 1) << s->vf;
+            const double fluid = jqp::Enthalpy(Water(), kPure, Phase::Liquid, T, bar * 1e5).v;
+            EXPECT_NEAR(s->H(), fluid, 1e-6 * std::fabs(fluid));
+        }
 }
 
 TEST(WaterNearTc, LiquidHeatOfFormationAt25C) {

@@ -27,7 +27,8 @@
 // at 1 atm; narrower toward the critical point, where ln K hardly moves, so that it stays about 1e-4
 // of P either side: flashing.h, WindowOf): VF rises linearly in ln K across it, X = Z below K = 1
 // and Y = Z above it (flashing.h, Saturated), so that the flash's enthalpy is continuous and rises
-// with T through the boiling point.
+// with T through the boiling point. Pure water past Tc, one fluid, has no window: VF 1 where its
+// vapour curve carried past Tc lies above P, else 0.
 // HV and HL are what KW55IF_jqidvhx and KW55IF_jqidlhx give at T, P and the returned Y and X.
 // At a given VF (jqi2pv, jqi2tv and the boiling points) the same substitution of x and y runs around
 // the T or P that zeroes the Rachford-Rice function at that VF for the K-values of the current x and y;

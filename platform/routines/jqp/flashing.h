@@ -294,6 +294,14 @@ inline std::optional<State> Saturated(const Feed& feed, const jqp::KModel& m, do
     const jqp::Component& c = *feed.cs[*i];
     if (jqp::CubicLiquid(feed.cs, feed.z) && !(t + jqp::kCelsius < c.tc && p * jqp::kBar < c.pc)) return std::nullopt;
     const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
+    // Pure water past Tc, one fluid whatever its label: a window about K = 1 would split it in two
+    // halves. It is the vapour where its vapour curve carried past Tc lies above P, as before the fluid
+    // was one, else the liquid.
+    if (jqp::Water95OneFluid(c, t + jqp::kCelsius)) {
+        const std::optional<jqp::LnPsat> l = jqp::VapourPressure(c, t + jqp::kCelsius);
+        if (!k || !l) return std::nullopt;
+        return Finish(feed, t, p, std::exp(l->v) > p * jqp::kBar ? 1.0 : 0.0, feed.z, *k);
+    }
     if (!k || !(std::fabs(std::log((*k)[*i])) < kSaturationWindow)) return std::nullopt;
     const double window = WindowOf(m, feed.z, *i);
     if (!(std::fabs(std::log((*k)[*i])) < window)) return std::nullopt;

@@ -1284,6 +1284,7 @@ Poynting CompressionOf(const Component& c, double T, double P, double lnPsat, do
 }
 }  // namespace
 
+bool Water95OneFluid(const Component& c, double T) { return &c == FreeWater()[0] && T >= c.tc; }
 SmoothStep Water95LiquidShare(const Component& c, double T) {
     if (&c != FreeWater()[0]) return {};
     const double span = (kWater95To - kWater95From) * c.tc;

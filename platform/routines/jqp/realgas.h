@@ -310,6 +310,9 @@ Poynting PoyntingOf(const Component& c, double T, double P, double lnPsat, doubl
 // kWater95To of its Tc (mixtures.cpp): the smooth step in T, its slopes by T; 0 for other components.
 inline constexpr double kWater95From = 0.88, kWater95To = 0.99;
 SmoothStep Water95LiquidShare(const Component& c, double T);
+// Whether c at T is pure water past its critical point, where its liquid and vapour are both the
+// formulation's one fluid (K = 1 by identity).
+bool Water95OneFluid(const Component& c, double T);
 // The same compression of a light component of a joined liquid (JoinedLiquid, Tc from
 // kLightPoyntingTc: propane, the butanes, H2S), which the activity basis takes by that liquid's heavy
 // fraction (equilibrium.cpp), counted from kLightPoyntingFrom above p* and in full from
