@@ -108,6 +108,20 @@ TEST(WaterNearTc, PastTcTheFlashGivesOnePhase) {
         }
 }
 
+// Above Pc water alone has no boiling point: given P and VF the flash refuses (it had closed on Tc
+// for VF 0 and returned VF 0.5 at 928 K, where K = 1 meets every VF), and below Pc still boils.
+TEST(WaterNearTc, AbovePcNoBoilingPoint) {
+    const jqp::flashing::Feed feed{Water(), kPure};
+    for (double vf : {0.0, 0.5, 1.0}) {
+        SCOPED_TRACE(vf);
+        for (double bar : {221.0, 250.0, 300.0}) EXPECT_FALSE(jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, bar, vf)) << bar;
+        // IAPWS-95's saturation temperature at 150 bar: 615.31 K.
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 150.0, vf);
+        ASSERT_TRUE(s);
+        EXPECT_NEAR(s->t + 273.15, 615.31, 0.5);
+    }
+}
+
 TEST(WaterNearTc, LiquidHeatOfFormationAt25C) {
     EXPECT_NEAR(jqp::Enthalpy(Water(), kPure, Phase::Liquid, 298.15, 1e5).v * 1e-6, -285.83, 0.15);
 }

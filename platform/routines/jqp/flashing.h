@@ -1032,7 +1032,10 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
         // A fluid whose liquid is the cubic's own has no boiling point at or past its critical pressure:
         // its ln K stays below 0 up to Tc and is 0 by identity past it, and the search would close on
         // that jump at Tc as a boiling point.
-        if (findT && !(known * jqp::kBar < feed.cs[*only]->pc) && jqp::CubicLiquid(feed.cs, feed.z)) return std::nullopt;
+        // So too pure water, whose liquid and vapour are the formulation's one fluid from Tc.
+        const jqp::Component& c = *feed.cs[*only];
+        const bool oneAtTc = jqp::CubicLiquid(feed.cs, feed.z) || jqp::Water95OneFluid(c, c.tc);
+        if (findT && !(known * jqp::kBar < c.pc) && oneAtTc) return std::nullopt;
         auto g = [&](double v) -> Scalar {
             const std::optional<jqp::KModel> m = model(v);
             const std::optional<Fractions> k = m ? KAt(*m, feed.z, feed.z) : std::nullopt;
@@ -1040,8 +1043,7 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
             const double g = std::log((*k)[*only]) - WindowOf(*m, feed.z, *only) * (2 * vf - 1);
             // A fluid on the cubic past its critical temperature is one root, K = 1 by identity: the
             // vapour's side, and at a given T no saturation.
-            const jqp::Component& c = *feed.cs[*only];
-            if ((findT ? v : known) + jqp::kCelsius >= c.tc && jqp::CubicLiquid(feed.cs, feed.z)) return std::fabs(g) + 1;
+            if ((findT ? v : known) + jqp::kCelsius >= c.tc && oneAtTc) return std::fabs(g) + 1;
             return held(v, feed.z) ? g : -std::fabs(g) - 1;
         };
         const Scalar found = findT ? Root(g, kStartC, 10.0, LowestC(feed), kTopC, true, jqp::kCelsius)
