@@ -1656,7 +1656,7 @@ struct Steam95 {
     SmoothStep w;
     double span;
     water95::Fluid f;
-    double psat, dpsat;   // p* and its T slope
+    double psat, dpsat, ddpsat, dddpsat;   // p* and its first three T slopes
 };
 std::optional<Steam95> Steam95At(const Components& cs, const Fractions& x, double T, double P) {
     const Component* water = nullptr;
@@ -1674,9 +1674,11 @@ std::optional<Steam95> Steam95At(const Components& cs, const Fractions& x, doubl
     // Past Tc no p*: the one fluid at P, the liquid's too.
     const bool below = T < water->tc;
     const double psat = below ? std::exp(l->v) : P, dpsat = below ? psat * l->dT : 0.0;
-    const std::optional<water95::Fluid> f = water95::FluidAt(T, P, psat, dpsat, false);
+    const double ddpsat = below ? psat * (l->dT * l->dT + l->dTT) : 0.0;
+    const double dddpsat = below ? psat * (l->dT * (l->dT * l->dT + 3 * l->dTT) + l->dTTT) : 0.0;
+    const std::optional<water95::Fluid> f = water95::FluidAt(T, P, psat, dpsat, false, ddpsat);
     if (!f) return std::nullopt;
-    return Steam95{w, span, *f, psat, dpsat};
+    return Steam95{w, span, *f, psat, dpsat, ddpsat, dddpsat};
 }
 // v + w (f - v) with its T and P slopes, w' (f - v) in the T slope.
 void BlendInto(Value& v, const Steam95& o, double f, double fT, double fP) {
@@ -1693,12 +1695,15 @@ Departure VapourDeparture(const Components& cs, const Fractions& x, double T, do
     const std::optional<Steam95> o = Steam95At(cs, x, T, P);
     if (!o) return d;
     const water95::Fluid& f = o->f;
-    // Cp's own slopes by differences: the formulation's third derivatives are not carried.
+    // Cp's own slopes by differences: the formulation's third derivatives are not carried. Past p*
+    // Cp reads p*'s second slope, and so its slope the third.
     double cpT = 0.0, cpP = 0.0;
     if (derivatives) {
         const double dt = 0.01, dp = 1e-4 * P;
         auto at = [&](double t, double p) {
-            return water95::FluidAt(t, p, T < FreeWater()[0]->tc ? o->psat + o->dpsat * (t - T) : p, o->dpsat, false);
+            const double u = t - T, bend = o->ddpsat + 0.5 * u * o->dddpsat;
+            const double pstar = o->psat + u * (o->dpsat + 0.5 * u * (o->ddpsat + u * o->dddpsat / 3));
+            return water95::FluidAt(t, p, T < FreeWater()[0]->tc ? pstar : p, o->dpsat + u * bend, false, o->ddpsat + u * o->dddpsat);
         };
         const std::optional<water95::Fluid> a = at(T + dt, P), b = at(T - dt, P), c = at(T, P + dp), e = at(T, P - dp);
         if (a && b) cpT = (a->cp - b->cp) / (2 * dt);
@@ -1708,10 +1713,12 @@ Departure VapourDeparture(const Components& cs, const Fractions& x, double T, do
     // the two's small difference in G (30 kJ/kmol at 150 bar, 0.6% in phi) came back as T w' dG, 0.6
     // MJ/kmol in H across the band. Inside it dH/dP stands apart from V - T dV/dT by T w' dV.
     const double w = o->w.v, w1 = o->w.d1 / o->span, w2 = o->w.d2 / (o->span * o->span);
-    const double zT = P / water95::kR * (f.vT / T - f.v / (T * T)), zP = (f.v + P * f.vP) / (water95::kR * T);
+    // Z on the routines' R, so that the volume they read from it is the formulation's (on its own R,
+    // 1.1e-5 apart: dH/dP stood that far from V - T dV/dT).
+    const double z = P * f.v / (kR * T), zT = P / kR * (f.vT / T - f.v / (T * T)), zP = (f.v + P * f.vP) / (kR * T);
     const double dH = f.h - d.h.v, dHP = f.hP - d.h.dP, dC = f.cp - d.cp.v;
-    d.z += w * (f.z - d.z);
-    BlendInto(d.zv, *o, f.z, zT, zP);
+    d.z += w * (z - d.z);
+    BlendInto(d.zv, *o, z, zT, zP);
     BlendInto(d.s, *o, f.s, f.sT, f.sP);
     d.cp.dT += w * (cpT - d.cp.dT) + 2 * w1 * dC + w2 * dH;
     d.cp.dP += w * (cpP - d.cp.dP) + w1 * dHP;

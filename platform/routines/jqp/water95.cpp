@@ -219,7 +219,7 @@ std::optional<Fluid> CarriedAt(double T, double P, double pstar, double dpstar, 
 }
 }  // namespace
 
-std::optional<Fluid> FluidAt(double T, double P, double pstar, double dpstar, bool liquid) {
+std::optional<Fluid> FluidAt(double T, double P, double pstar, double dpstar, bool liquid, double ddpstar) {
     const double at = liquid ? std::fmax(P, pstar) : std::fmin(P, pstar);
     if (P == at) {
         const std::optional<double> rho = liquid ? LiquidDensity(T, P) : VapourDensity(T, P);
@@ -230,10 +230,11 @@ std::optional<Fluid> FluidAt(double T, double P, double pstar, double dpstar, bo
                      -s.vT + kR / P, s.cp, s.v, s.vT,         s.vP, s.z,  s.cvLessCp};
     }
     std::optional<Fluid> l = CarriedAt(T, P, pstar, dpstar, liquid);
-    // Its T slopes by differences, p* moved along its slope: they need the volume's second slope.
-    const double dt = 0.01;
-    const std::optional<Fluid> up = CarriedAt(T + dt, P, pstar + dpstar * dt, dpstar, liquid),
-                               down = CarriedAt(T - dt, P, pstar - dpstar * dt, dpstar, liquid);
+    // Its T slopes by differences, p* moved along its curve: they need the volume's second slope (by
+    // 0.01 K, H's third slope near Tc left Cp 1e-5 off dH/dT).
+    const double dt = 0.002, bend = 0.5 * ddpstar * dt * dt;
+    const std::optional<Fluid> up = CarriedAt(T + dt, P, pstar + dpstar * dt + bend, dpstar + ddpstar * dt, liquid),
+                               down = CarriedAt(T - dt, P, pstar - dpstar * dt + bend, dpstar - ddpstar * dt, liquid);
     if (!l || !up || !down) return std::nullopt;
     const double cpAt = l->cp;
     l->hT = (up->h - down->h) / (2 * dt), l->sT = (up->s - down->s) / (2 * dt), l->gT = -l->s;

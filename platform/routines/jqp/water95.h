@@ -47,11 +47,13 @@ State StateAt(double T, double rho);
 // beyond p* (dpstar its T slope) each the state at p* carried on by its volume, G(P) = G(p*) + v* (P -
 // p*) (a liquid stretched past saturation, a vapour compressed past it: it leaves at p*, not at its
 // spinodal), H, S and V that G's, its T slopes by differences and its Cv that at p*. Nothing where the
-// branch has no root at P or p*.
+// branch has no root at P or p*. With p*'s second T slope (ddpstar) the differences take p* along its
+// curve, and Cp is dH/dT of that G: held on p*'s tangent they left out its bend, which v* (P - p*)
+// carries (steam compressed to 300 bar at 633 K: Cp -1,270 against dH/dT -640 kJ/kmol/K).
 struct Fluid {
     double g, gT, gP, h, hT, hP, s, sT, sP, cp;
     double v, vT, vP, z, cvLessCp;
 };
-std::optional<Fluid> FluidAt(double T, double P, double pstar, double dpstar, bool liquid);
+std::optional<Fluid> FluidAt(double T, double P, double pstar, double dpstar, bool liquid, double ddpstar = 0.0);
 
 }  // namespace jqp::water95
