@@ -2608,10 +2608,10 @@ TEST(Physics, SteamCvStaysPositiveJustPastItsCriticalPoint) {
 // derivatives (exact, through dual numbers) against differences.
 TEST(Physics, RealVapourIsOneThermodynamicModel) {
     // Natural gas; steam with nitrogen near saturation and pure steam past it (the compressed liquid's
-    // absent vapour), where steam's own term and its end act, and where it is IAPWS-95's carried past
-    // p* by its volume (642 K, 300 bar); where that term's two parts blend (257 C), past its curve near
-    // Tc (360 C, 200 bar), past Tc where its slope by pressure ends and its two anchors' continuations
-    // blend (380 C, 280 bar) and where it ends in T (527 C).
+    // absent vapour), where steam's own term and its end act (250 and 300 C) and where it is IAPWS-95's
+    // carried past p* by its volume (360 C, 200 bar; 642 K, 300 bar); where that term's two parts blend
+    // (257 C), past Tc where its slope by pressure ends and its two anchors' continuations blend (380 C,
+    // 280 bar) and where it ends in T (527 C).
     // Acetone with methanol, and ethanol with methane, where the alcohol's dilute second virial term
     // fades with density, below their Tc and past it.
     // The cubic's liquid root too: liquid natural gas, and propane with methane under pressure.
@@ -2626,8 +2626,8 @@ TEST(Physics, RealVapourIsOneThermodynamicModel) {
     } states[] = {{gas, kNaturalGas, 283.15, 50e5},   {gas, kNaturalGas, 250.0, 20e5},   {gas, kNaturalGas, 400.0, 100e5},
                   {gas, kNaturalGas, 1500.0, 1e5},    {steam, {0.9, 0.1}, 573.15, 80e5}, {steam, {0.6, 0.4}, 473.15, 20e5},
                   {steam, {1.0, 0.0}, 523.15, 50e5},  {steam, {0.999, 0.001}, 573.15, 86e5},
-                  {steam, {0.9, 0.1}, 530.0, 30e5},   {steam, {1.0, 0.0}, 633.15, 200e5},
-                  {steam, {1.0, 0.0}, 642.0, 300e5},
+                  {steam, {0.9, 0.1}, 530.0, 30e5},   {steam, {1.0, 0.0}, 573.15, 100e5},
+                  {steam, {1.0, 0.0}, 633.15, 200e5}, {steam, {1.0, 0.0}, 642.0, 300e5},
                   {steam, {0.9, 0.1}, 653.15, 280e5}, {steam, {0.8, 0.2}, 800.0, 150e5},
                   {polar, {0.4, 0.6}, 473.15, 10e5},  {polar, {0.4, 0.6}, 523.15, 20e5},
                   {alcohol, {0.7, 0.3}, 450.0, 15e5}, {alcohol, {0.7, 0.3}, 560.0, 30e5},

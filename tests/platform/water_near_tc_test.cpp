@@ -4,11 +4,14 @@
 // gas at 700 K, 0.1 MPa (H 60.0694 MJ/kmol, S 155.408 kJ/kmol/K on the formulation's own reference),
 // where both lie within a few kJ/kmol of the ideal gas, so the comparison does not rest on either's
 // reference state. Liquid water at 25 C, 0.1 MPa: H of formation -285.83 MJ/kmol (CODATA key values).
+// Steam near saturation at 332-370 C: the same formulation's residual enthalpy RT (tau phi_tau + delta
+// phi_delta) and its Cp.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "jqp/components.h"
+#include "jqp/equilibrium.h"
 #include "jqp/flashing.h"
 #include "jqp/mixtures.h"
 
@@ -119,6 +122,55 @@ TEST(WaterNearTc, AbovePcNoBoilingPoint) {
         const std::optional<jqp::flashing::State> s = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 150.0, vf);
         ASSERT_TRUE(s);
         EXPECT_NEAR(s->t + 273.15, 615.31, 0.5);
+    }
+}
+
+// Steam [C, bar] with the formulation's H - H_ig at the same T [kJ/kmol] and Cp [kJ/kmol/K]: within 20
+// bar of saturation, where the cubic's Cp does not follow the formulation's rise toward the critical
+// point (25% short at 360 C, 186.5 bar), and inside the vapour's band onto the formulation, where Cp
+// takes that band's slope times the two's difference in H (over 0.98-0.99 Tc 21% short at 364 C and
+// 65 bar, 24% over at 186 bar; 30% short at 345 C, 55 bar with the band over 0.95-0.96 Tc).
+struct Steam {
+    double t, bar, hDep, cp;
+};
+const Steam kNearSaturation[] = {
+    {332, 50, -2178.9, 50.23},      {340, 145, -9482.2, 209.89},    {345, 55, -2245.6, 50.25},     {345, 155, -10242.6, 247.99},
+    {350, 160, -10102.5, 223.81},   {350, 165, -11002.5, 294.58},   {352, 169, -11303.4, 315.65},  {354, 173.5, -11714.9, 352.28},
+    {356, 177.8, -12086.4, 388.63}, {358, 182, -12432.8, 425.33},   {360, 170, -9853.9, 190.45},   {360, 175, -10553.8, 226.26},
+    {360, 185, -12453.2, 408.63},   {360, 186.5, -12862.0, 482.69}, {362, 191, -13298.7, 551.93},  {364, 65, -2435.1, 50.98},
+    {364, 186, -11483.7, 277.02},   {366, 200, -14181.7, 731.50},   {370, 210, -15593.6, 1346.94},
+};
+
+// Its departure within 3% (H at P less H at 1 Pa, where steam is the ideal gas within 1e-3 kJ/kmol)
+// and Cp within 5%.
+TEST(WaterNearTc, SteamNearSaturationFollowsTheFormulation) {
+    for (const Steam& r : kNearSaturation) {
+        SCOPED_TRACE(testing::Message() << r.t << " C, " << r.bar << " bar");
+        const double T = r.t + jqp::kCelsius, P = r.bar * 1e5;
+        ASSERT_LT(P, std::exp(jqp::VapourPressure(jqp::Find("WATER"), T)->v));
+        const double dep = (jqp::Enthalpy(Water(), kPure, Phase::Vapour, T, P).v - jqp::Enthalpy(Water(), kPure, Phase::Vapour, T, 1.0).v) * 1e-3;
+        EXPECT_NEAR(dep, r.hDep, 0.03 * std::fabs(r.hDep));
+        EXPECT_NEAR(jqp::HeatCapacity(Water(), kPure, Phase::Vapour, T, P).v * 1e-3, r.cp, 0.05 * r.cp);
+    }
+}
+
+// Steam that exists (below its vapour pressure, and past Tc) along isobars up to Pc through that band
+// and the formulation, by 0.25 K from 580 to 660 K: H rises, Cp and Cv stay positive (with the band
+// over 0.98-0.99 Tc, Cv fell below 0 at 188-190 bar near 634.5 K).
+TEST(WaterNearTc, SteamStaysStableThroughItsBandOntoTheFormulation) {
+    const jqp::Component& water = jqp::Find("WATER");
+    for (double bar : {100.0, 150.0, 188.0, 190.0, 200.0, 215.0}) {
+        const double P = bar * 1e5;
+        double last = -HUGE_VAL;
+        for (double T = 580; T <= 660 + 1e-9; T += 0.25) {
+            if (T < water.tc && !(P < std::exp(jqp::VapourPressure(water, T)->v))) continue;
+            SCOPED_TRACE(testing::Message() << T << " K, " << bar << " bar");
+            const double h = jqp::Enthalpy(Water(), kPure, Phase::Vapour, T, P).v;
+            EXPECT_GT(h, last);
+            EXPECT_GT(jqp::HeatCapacity(Water(), kPure, Phase::Vapour, T, P).v, 0);
+            EXPECT_GT(jqp::HeatCapacityAtVolume(Water(), kPure, Phase::Vapour, T, P).v, 0);
+            last = h;
+        }
     }
 }
 

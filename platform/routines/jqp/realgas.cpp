@@ -1645,13 +1645,17 @@ Departure DepartureOf(const Components& cs, const Fractions& x, double T, double
 
 namespace {
 // Pure water's vapour goes over from the cubic with steam's term to the 1995 formulation's
-// (water95.h) over kSteam95From Tc to Tc, as its liquid does (mixtures.cpp): on its own root up to its
+// (water95.h) over kSteam95From-kSteam95To of Tc, as its liquid does (mixtures.cpp): on its own root up to its
 // vapour pressure p* (the curve carried past Tc) and beyond p* carried on by its volume, so that it
 // leaves at Psat, where the liquid is the stable phase, not at its spinodal; past Tc below p* it is the
 // one fluid, the liquid's too. So at Tc the two are one, and past it the vapour does not undercut a
 // fluid it stood megajoules apart from (at 300 bar the cubic's dense fluid lay 1.4-8 MJ/kmol off the
 // formulation, below it in G). Its slopes by the fractions stay the cubic's.
-constexpr double kSteam95From = 0.98, kSteam95To = 0.99;
+// The band is wide and ends short of Tc: inside it Cp takes w' (H_f - H_c), and the cubic's H stands
+// up to 1% off near saturation, so over 0.98-0.99 Tc steam's Cp ran 20-30% off at 361-365 C even at
+// 60 bar, and from 0.95 Tc 10-30%; saturated steam's Cp, which the term does not follow toward the
+// critical point (-25% at 360 C), is the formulation's from 355 C.
+constexpr double kSteam95From = 0.90, kSteam95To = 0.97;
 struct Steam95 {
     SmoothStep w;
     double span;
