@@ -40,7 +40,9 @@
 // vapour from some 0.93 Tc up stay the cubic's.
 // A water-rich vapour's residual Gibbs energy takes a term of water's own beyond the cubic's (fitted
 // to IAPWS-95, in water's partial pressure, ended past saturation (from 0.86 Tc its slope by P, in a
-// mixture's vapour below 99.9% water by a dilute form) and by 1.4 Tc; realgas.cpp): H, S, Z and ln phi all carry it. A component without critical constants
+// mixture's vapour below 99.9% water by a dilute form) and by 1.4 Tc; realgas.cpp): H, S, Z and ln phi all carry it.
+// Pure water's vapour goes over from it to the 1995 formulation (water95.h) over 0.90-0.97 Tc, its
+// slopes by the fractions the cubic's. A component without critical constants
 // (the nonconventional solids) and the neutral entry of unknown names (an ideal gas) add nothing to a
 // or b; a vapour whose b is 0 is the ideal gas. Derivatives are exact, carried through the same
 // expressions by forward dual numbers (the cubic's root by Newton steps in them from its converged
