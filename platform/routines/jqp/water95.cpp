@@ -75,20 +75,28 @@ Helmholtz Ideal(double delta, double tau) {
 
 Helmholtz Residual(double delta, double tau) {
     Helmholtz h;
+    // Whole powers by products and exp(-delta^c) once for each c: with pow and exp term by term they
+    // took nine tenths of steam's cost near Tc.
+    double dk[16], tk[51], ec[7];
+    dk[0] = tk[0] = 1;
+    for (int k = 1; k < 16; ++k) dk[k] = dk[k - 1] * delta;
+    for (int k = 1; k < 51; ++k) tk[k] = tk[k - 1] * tau;
+    for (int c = 1; c < 7; ++c) ec[c] = std::exp(-dk[c]);
+    const auto tauTo = [&](double t) { return t >= 0 && t < 51 && t == std::floor(t) ? tk[static_cast<int>(t)] : std::pow(tau, t); };
     for (const auto& [n, d, t] : kPolynomial) {
-        const double v = n * std::pow(delta, d) * std::pow(tau, t);
+        const double v = n * dk[static_cast<int>(d)] * tauTo(t);
         h.v += v, h.d += v * d / delta, h.dd += v * d * (d - 1) / (delta * delta);
         h.t += v * t / tau, h.tt += v * t * (t - 1) / (tau * tau), h.dt += v * d * t / (delta * tau);
     }
     for (const auto& [c, n, d, t] : kExponential) {
-        const double dc = std::pow(delta, c), v = n * std::pow(delta, d) * std::pow(tau, t) * std::exp(-dc);
+        const double dc = dk[c], v = n * dk[static_cast<int>(d)] * tauTo(t) * ec[c];
         const double k = d - c * dc;
         h.v += v, h.d += v * k / delta, h.dd += v * (k * (k - 1) - c * c * dc) / (delta * delta);
         h.t += v * t / tau, h.tt += v * t * (t - 1) / (tau * tau), h.dt += v * k * t / (delta * tau);
     }
     for (const auto& [n, d, t, alpha, beta, gamma, eps] : kGaussian) {
         const double x = delta - eps, y = tau - gamma;
-        const double v = n * std::pow(delta, d) * std::pow(tau, t) * std::exp(-alpha * x * x - beta * y * y);
+        const double v = n * dk[static_cast<int>(d)] * tauTo(t) * std::exp(-alpha * x * x - beta * y * y);
         const double fd = d / delta - 2 * alpha * x, ft = t / tau - 2 * beta * y;
         h.v += v, h.d += v * fd, h.dd += v * (fd * fd - d / (delta * delta) - 2 * alpha);
         h.t += v * ft, h.tt += v * (ft * ft - t / (tau * tau) - 2 * beta), h.dt += v * fd * ft;
