@@ -41,8 +41,8 @@ constexpr double kGasT = 700, kGasP = 1e5, kGasH = 60.0694, kGasS = 155.408;
 
 // From 640 K (0.99 Tc, where the liquid is the formulation's) density, H and S within 2%, Cp within 5%
 // through its peak at the pseudo-critical point. At 600 K the liquid is still mostly the activity
-// basis's: its H, S and density hold within 3% (density 2.1% under at 30 MPa), but its Cp runs some
-// 20-25% short of the formulation's there, so it is bounded at 30% alone.
+// basis's: its H, S and density hold within 3% (density 0.7% under at 30 MPa), and its Cp within 5%
+// (it ran 20-25% short while the activity liquid's H rose with P by a constant volume, below).
 TEST(WaterNearTc, DenseFluidFollowsTheFormulation) {
     const double h0 = jqp::Enthalpy(Water(), kPure, Phase::Vapour, kGasT, kGasP).v;
     const double s0 = jqp::Entropy(Water(), kPure, Phase::Vapour, kGasT, kGasP).v;
@@ -58,7 +58,39 @@ TEST(WaterNearTc, DenseFluidFollowsTheFormulation) {
         EXPECT_NEAR(h, wantH, within * std::fabs(wantH));
         EXPECT_NEAR(s, wantS, within * std::fabs(wantS));
         EXPECT_NEAR(rho->v, r.rho, within * r.rho);
-        EXPECT_NEAR(cp, r.cp, (r.T < 640 ? 0.30 : 0.05) * r.cp);
+        EXPECT_NEAR(cp, r.cp, 0.05 * r.cp);
+    }
+}
+
+// The compressed liquid from 500 K to 630 K and Psat to 300 bar against the formulation, along each
+// isotherm from its saturated liquid (the formulation's Psat): Cp, H - H(Psat) and S - S(Psat). Its H
+// had risen with P as though the volume did not grow with T (560 K, 300 bar: +0.41 MJ/kmol against
+// -0.18), its Cp and S had not moved with P, and where the liquid goes over to the formulation (0.88-
+// 0.99 Tc) Cp took the slope of that gap: 24% short at 600 K and 300 bar.
+TEST(WaterNearTc, CompressedLiquidFollowsTheFormulation) {
+    // T [K], the formulation's Psat [bar], P [bar]; Cp [kJ/kmol/K], H - H(Psat) [kJ/kmol], S - S(Psat)
+    // [J/kmol/K]; within: Cp's share, and H's share of its rise plus 10 kJ/kmol.
+    const struct {
+        double T, psat, bar, cp, h, s, cpWithin, hWithin;
+    } states[] = {
+        {500, 26.3920, 100, 82.9, 31.54, -254.6, 0.02, 0.08},    {500, 26.3920, 200, 81.6, 83.51, -578.5, 0.02, 0.08},
+        {500, 26.3920, 300, 80.5, 144.14, -880.8, 0.02, 0.08},   {530, 44.5686, 100, 87.7, -8.52, -254.0, 0.02, 0.08},
+        {530, 44.5686, 200, 85.5, -6.78, -675.1, 0.02, 0.08},    {530, 44.5686, 300, 83.7, 12.25, -1058.1, 0.02, 0.08},
+        {560, 71.0625, 100, 96.1, -36.60, -191.1, 0.02, 0.08},   {560, 71.0625, 200, 91.7, -127.54, -781.8, 0.02, 0.08},
+        {560, 71.0625, 300, 88.6, -178.52, -1292.9, 0.02, 0.08}, {600, 123.4482, 200, 110.2, -341.29, -915.5, 0.02, 0.03},
+        {600, 123.4482, 300, 100.5, -612.58, -1804.2, 0.02, 0.03}, {615, 149.4289, 200, 127.6, -422.09, -925.8, 0.08, 0.12},
+        {615, 149.4289, 300, 108.8, -895.59, -2146.9, 0.08, 0.12}, {630, 179.6897, 200, 177.7, -432.63, -791.0, 0.07, 0.02},
+        {630, 179.6897, 300, 122.2, -1384.88, -2779.6, 0.07, 0.02},
+    };
+    for (const auto& r : states) {
+        SCOPED_TRACE(testing::Message() << r.T << " K, " << r.bar << " bar");
+        const double P = r.bar * 1e5, sat = r.psat * 1e5;
+        const double cp = jqp::HeatCapacity(Water(), kPure, Phase::Liquid, r.T, P).v * 1e-3;
+        const double h = (jqp::Enthalpy(Water(), kPure, Phase::Liquid, r.T, P).v - jqp::Enthalpy(Water(), kPure, Phase::Liquid, r.T, sat).v) * 1e-3;
+        const double s = jqp::Entropy(Water(), kPure, Phase::Liquid, r.T, P).v - jqp::Entropy(Water(), kPure, Phase::Liquid, r.T, sat).v;
+        EXPECT_NEAR(cp, r.cp, r.cpWithin * r.cp);
+        EXPECT_NEAR(h, r.h, r.hWithin * std::fabs(r.h) + 10);
+        EXPECT_NEAR(s, r.s, 0.08 * std::fabs(r.s) + 20);
     }
 }
 

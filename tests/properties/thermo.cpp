@@ -106,7 +106,13 @@ double Volume(const Pure& c, double T, double P) {
     } else {
         return v;
     }
-    const double w = Omega(c), tau = std::max(1 - T / c.tc, 0.1), e = std::exp(4.79594 + 0.250047 * w + 1.14188 * w * w);
+    // tau held at 0.1, but water's eased onto 0.055 over 0.04-0.07 by the integral of the smooth step.
+    double tau = std::max(1 - T / c.tc, 0.1);
+    if (water) {
+        const double x = std::clamp((1 - T / c.tc - 0.04) / 0.03, 0.0, 1.0);
+        tau = x < 1 ? 0.04 + 0.03 * (0.5 + std::pow(x, 5) * (7 - 14 * x + 10 * x * x - 2.5 * x * x * x)) : 1 - T / c.tc;
+    }
+    const double w = Omega(c), e = std::exp(4.79594 + 0.250047 * w + 1.14188 * w * w);
     double beta = c.pc * (-1 - 9.070217 * std::cbrt(tau) + 62.45326 * std::pow(tau, 2.0 / 3) - 135.1102 * tau + e * std::pow(tau, 4.0 / 3));
     double cc = 0.0861488 + 0.0344483 * w;
     if (water) beta *= 1 - 1.675 * tau * tau, cc = 0.1368;
@@ -271,10 +277,49 @@ double OffsetH(const Pure& c, const OwnCp& o) {
 double OffsetS(const Pure& c, const OwnCp& o) {
     return Kept(c, Once::OffsetS, [&] { return OwnS(c, o, o.Top(c.tc)) - RealWatsonS(c, o.Top(c.tc)); });
 }
-double PureLiquidH(const Pure& c, double T, double P) {
+// Water's liquid inside its correlation's range compressed from Ps by the volume above, in place of
+// V (P - Pref): H gains M + the integral of V - T V_T over P from Ps, S N less that of V_T, Cp less
+// T times that of V_TT, with M' = (Vs - T V_T) dPs/dT and N' = -V_T dPs/dT along Ps from 25 C (Simpson's
+// rule, split at the vapour curve's knots; V_T and V_TT by differences); held below the range's start.
+struct Compressed {
+    double h = 0.0, s = 0.0, cp = 0.0;
+};
+Compressed WaterCompression(const Pure& c, const OwnCp& o, double T, double P) {
+    if (!Named(c, "WATER") || T > o.Top(c.tc)) return {};
+    const bool held = T < o.tmin;
+    T = std::max(T, o.tmin);
+    const double d = 1e-2;
+    auto ps = [&](double t) { return std::min(std::exp(LnPsat(c, t)), c.pc); };
+    auto vT = [&](double t, double p) { return (Volume(c, t + d, p) - Volume(c, t - d, p)) / (2 * d); };
+    auto vTT = [&](double t, double p) { return (Volume(c, t + d, p) - 2 * Volume(c, t, p) + Volume(c, t - d, p)) / (d * d); };
+    auto simpson = [](const std::function<double(double)>& f, double a, double b, int steps) {
+        const double h = (b - a) / steps;
+        double sum = f(a) + f(b);
+        for (int i = 1; i < steps; ++i) sum += (i % 2 ? 4 : 2) * f(a + i * h);
+        return sum * h / 3;
+    };
+    auto along = [&](const std::function<double(double)>& f) {
+        const double lo = std::min(T, kTref), hi = std::max(T, kTref);
+        double sum = 0.0, at = lo;
+        for (double k : jqp::VapourCurveKnots(jqp::Find(c.name)).at)
+            if (k > at && k < hi) sum += simpson(f, at, k, 400), at = k;
+        return (T < kTref ? -1 : 1) * (sum + simpson(f, at, hi, 400));
+    };
+    auto dps = [&](double t) { return (ps(t + d) - ps(t - d)) / (2 * d); };
+    const double m = along([&](double t) { return (Volume(c, t, ps(t)) - t * vT(t, ps(t))) * dps(t); });
+    const double n = along([&](double t) { return -vT(t, ps(t)) * dps(t); });
+    const double p0 = ps(T);
+    Compressed r;
+    r.h = m + simpson([&](double p) { return Volume(c, T, p) - T * vT(T, p); }, p0, P, 200) - c.vliq * (P - kPref);
+    r.s = n - simpson([&](double p) { return vT(T, p); }, p0, P, 200);
+    r.cp = held ? 0.0 : -T * simpson([&](double p) { return vTT(T, p); }, p0, P, 200);
+    return r;
+}
+// `own`: with water's compression (without, the liquid past the range reaches its limit at its top).
+double PureLiquidH(const Pure& c, double T, double P, bool own = true) {
     const OwnCp* o = Correlation(c);
     if (!o) return RealWatsonH(c, T) + c.vliq * (P - RestingOf(c, T).p);
-    if (!(T > o->Top(c.tc))) return OwnH(c, *o, T) + c.vliq * (P - kPref);
+    if (!(T > o->Top(c.tc))) return OwnH(c, *o, T) + c.vliq * (P - kPref) + (own ? WaterCompression(c, *o, T, P).h : 0.0);
     const Fade f = FadeOf(c, *o, T);
     return RealWatsonH(c, T) + f.f * OffsetH(c, *o) + c.vliq * (P - (kPref + f.b * (RestingOf(c, T).p - kPref)));
 }
@@ -284,7 +329,7 @@ double PureLiquidH(const Pure& c, double T, double P) {
 // parts, the integral of Cp / T is [H / T] plus that of H / T^2, in y = (Tc - T)^(1/3), where Watson's
 // (Tc - T)^0.38 leaves it smooth.
 double HeatOverT(const Pure& c, double from, double top) {
-    auto h = [&](double t) { return PureLiquidH(c, t, kPref); };
+    auto h = [&](double t) { return PureLiquidH(c, t, kPref, false); };
     const double y0 = std::cbrt(c.tc - from), y1 = std::cbrt(c.tc - top);
     auto f = [&](double y) {
         const double t = c.tc - y * y * y;
@@ -296,7 +341,7 @@ double HeatOverT(const Pure& c, double from, double top) {
     for (int i = 1; i < steps; ++i) sum += (i % 2 ? 4 : 2) * f(y0 + i * step);
     return h(top) / top - h(from) / from + sum * step / 3;
 }
-double PureLiquidS(const Pure& c, double T) {
+double PureLiquidS(const Pure& c, double T, double P) {
     const OwnCp* o = Correlation(c);
     if (!o && !(c.tb > 0)) return WatsonS(c, T);
     auto rest = [&](double t) { return o ? RealWatsonS(c, t) + FadeOf(c, *o, t).f * OffsetS(c, *o) : RealWatsonS(c, t); };
@@ -304,15 +349,21 @@ double PureLiquidS(const Pure& c, double T) {
     // From the top of the correlation's range, where rest(from) is its own entropy.
     auto fromTop = [&](double t) { return rest(from) + (t > from ? HeatOverT(c, from, t) : 0.0); };
     const double less = o ? Kept(c, Once::Anchor, [&] { return fromTop(c.tc) - rest(c.tc); }) : 0.0;
-    if (o && !(T > from)) return OwnS(c, *o, T) - less;
+    if (o && !(T > from)) return OwnS(c, *o, T) - less + WaterCompression(c, *o, T, P).s;
     if (!o) return rest(T) + (top < c.tc ? HeatOverT(c, c.tc, top) : 0.0);
     return rest(T) + fromTop(top) - rest(top) - less;
 }
 // A light liquid's constants in H and S that make it one G and one S with its cubic's own liquid where
 // its anchor starts to fade: the routines', as their tau along the vapour curve (tabled) goes into them.
 jqp::StartHeat StartOf(const Pure& c) { return jqp::Known(c.name) ? jqp::StartHeatOf(jqp::Find(c.name)) : jqp::StartHeat{}; }
-// Water's liquid H shifted by the routines' stated constant (kWaterLiquidShift), its S untouched.
+// Water's liquid H and S shifted by the routines' stated constants (kWaterLiquidShift,
+// kWaterLiquidEntropyShift).
 double ShiftOf(const Pure& c) { return Named(c, "WATER") ? jqp::kWaterLiquidShift : 0.0; }
+double EntropyShiftOf(const Pure& c) { return Named(c, "WATER") ? jqp::kWaterLiquidEntropyShift : 0.0; }
+double PureLiquidCp(const Pure& c, double T, double P) {
+    const OwnCp* o = Correlation(c);
+    return LiquidCp(c, T) + (o ? WaterCompression(c, *o, T, P).cp : 0.0);
+}
 }  // namespace
 
 const Mixture kMixture = {
@@ -466,7 +517,9 @@ double LiquidS(const Fractions& x, double t, double p, const Mixture& cs) {
     const bool over = OverPureLiquids(x, cs);
     const Compression k = CubicCompression(x, T, p * 1e5, cs);
     return (Sum(u, cs, [&](const Pure& c) {
-                return PureLiquidIn(jqp::Entropy, x, cs, c, T, p * 1e5, over, k.on, [&] { return PureLiquidS(c, T) + StartOf(c).s; });
+                return PureLiquidIn(jqp::Entropy, x, cs, c, T, p * 1e5, over, k.on, [&] {
+                    return PureLiquidS(c, T, k.on ? kPref : p * 1e5) + StartOf(c).s + EntropyShiftOf(c);
+                });
             }) + Mixing(u) + excess + k.s) * 1e-3;
 }
 double HeatCapacity(const Fractions& x, double t, double p, const Mixture& cs) {
@@ -481,7 +534,7 @@ double LiquidHeatCapacity(const Fractions& x, double t, double p, const Mixture&
     const bool over = OverPureLiquids(x, cs);
     const Compression k = CubicCompression(x, T, p * 1e5, cs);
     return (Sum(Normalised(x), cs, [&](const Pure& c) {
-                return PureLiquidIn(jqp::HeatCapacity, x, cs, c, T, p * 1e5, over, k.on, [&] { return LiquidCp(c, T); });
+                return PureLiquidIn(jqp::HeatCapacity, x, cs, c, T, p * 1e5, over, k.on, [&] { return PureLiquidCp(c, T, k.on ? kPref : p * 1e5); });
             }) + excess + k.cp) * 1e-3;
 }
 double VapourRho(const Fractions& y, double t, double p, const Mixture& cs) {

@@ -46,6 +46,7 @@
 #include <string_view>
 
 #include "equilibrium.h"
+#include "realgas.h"
 
 namespace jqp {
 
@@ -144,24 +145,71 @@ std::optional<SaturatedVolume> OwnSaturatedVolume(const Component& c, double T) 
     return SaturatedVolume{v, -v * dfT / f, v * (2 * dfT * dfT / (f * f) - ddfT / f)};
 }
 
-Compression LiquidCompression(const Component& c, double T, double P) {
-    if (!(c.zra > 0) && !Named(kVolumes, c)) return {1.0, 0.0, 0.0};
+namespace {
+// Tait's beta and Ps = min(Psat, Pc), each with its first two T slopes, and its c.
+struct Tait {
+    double c, beta, dbeta, ddbeta, ps, dps, ddps;
+};
+// Water's tau is eased onto its floor (kOwnTauFrom + kOwnTauSpan / 2, where beta stays positive) over
+// kOwnTauSpan from kOwnTauFrom, its slope by the smooth step: held at 0.1, from 0.9 Tc its V_T lost
+// beta's part, its V at 300 bar over the saturated one's lay 3.3, 6.3 and 11.6% above IAPWS-95's at
+// 600, 615 and 630 K (1.1, 2.2 and 8.5% eased), and its H and S, taking V_T, would step where tau is held.
+constexpr double kOwnTauFrom = 0.04, kOwnTauSpan = 0.03;
+Tait TaitAt(const Component& c, double T) {
     const OwnTait* own = Named(kTait, c);
     const double w = c.omega, cc = own ? own->c : kTaitJ + kTaitK * w;
     const double e = std::exp(kTaitF + kTaitG * w + kTaitH * w * w);
-    const double raw = 1 - T / c.tc, tau = std::fmax(raw, 0.1), dtau = raw > 0.1 ? -1 / c.tc : 0.0;
+    const double raw = 1 - T / c.tc;
+    double tau = std::fmax(raw, 0.1), dtau = raw > 0.1 ? -1 / c.tc : 0.0, ddtau = 0.0;
+    if (own) {
+        // tau = from + span (1/2 + Q(x)), x = (raw - from) / span, Q' the smooth step (Q(1) = 1/2).
+        const double x = (raw - kOwnTauFrom) / kOwnTauSpan;
+        const SmoothStep s = SmoothStepAt(x);
+        const double u = std::fmin(std::fmax(x, 0.0), 1.0), q = u * u * u * u * u * (7 + u * (-14 + u * (10 - 2.5 * u)));
+        tau = x < 1 ? kOwnTauFrom + kOwnTauSpan * (0.5 + q) : raw;
+        dtau = -s.v / c.tc, ddtau = s.d1 / (kOwnTauSpan * c.tc * c.tc);
+    }
     const double t3 = std::cbrt(tau), scale = own ? 1 - own->k * tau * tau : 1.0, dscale = own ? -2 * own->k * tau * dtau : 0.0;
     const double general = c.pc * (-1 + kTaitA * t3 + kTaitB * t3 * t3 + kTaitD * tau + e * tau * t3);
-    const double dgeneral = c.pc * (kTaitA / (3 * t3 * t3) + 2 * kTaitB / (3 * t3) + kTaitD + 4 * e * t3 / 3) * dtau;
-    const double beta = scale * general, dbeta = scale * dgeneral + dscale * general;
-    double ps = 0.0, dps = 0.0;
+    const double gt = c.pc * (kTaitA / (3 * t3 * t3) + 2 * kTaitB / (3 * t3) + kTaitD + 4 * e * t3 / 3);
+    const double gtt = c.pc * (-2 * kTaitA / (9 * t3 * t3 * t3 * t3 * t3) - 2 * kTaitB / (9 * t3 * t3 * t3 * t3) + 4 * e / (9 * t3 * t3));
+    const double dgeneral = gt * dtau, ddgeneral = gtt * dtau * dtau + gt * ddtau;
+    const double ddscale = own ? -2 * own->k * (dtau * dtau + tau * ddtau) : 0.0;
+    Tait t{cc, scale * general, scale * dgeneral + dscale * general,
+           scale * ddgeneral + 2 * dscale * dgeneral + ddscale * general, 0.0, 0.0, 0.0};
     if (const std::optional<LnPsat> s = VapourPressure(c, T)) {
-        ps = std::exp(s->v), dps = ps * s->dT;
-        if (ps > c.pc) ps = c.pc, dps = 0.0;
+        t.ps = std::exp(s->v), t.dps = t.ps * s->dT, t.ddps = t.ps * (s->dTT + s->dT * s->dT);
+        if (t.ps > c.pc) t.ps = c.pc, t.dps = 0.0, t.ddps = 0.0;
     }
-    const double l = std::log((beta + P) / (beta + ps));
-    const double dl = dbeta / (beta + P) - (dbeta + dps) / (beta + ps);
-    return {1 - cc * l, -cc * dl, -cc / (beta + P)};
+    return t;
+}
+}  // namespace
+
+Compression LiquidCompression(const Component& c, double T, double P) {
+    if (!(c.zra > 0) && !Named(kVolumes, c)) return {1.0, 0.0, 0.0};
+    const Tait t = TaitAt(c, T);
+    const double l = std::log((t.beta + P) / (t.beta + t.ps));
+    const double dl = t.dbeta / (t.beta + P) - (t.dbeta + t.dps) / (t.beta + t.ps);
+    return {1 - t.c * l, -t.c * dl, -t.c / (t.beta + P)};
+}
+
+std::optional<CompressionGibbs> OwnCompressionGibbs(const Component& c, double T, double P) {
+    const std::optional<SaturatedVolume> s = OwnSaturatedVolume(c, T);
+    if (!s || !Named(kTait, c)) return std::nullopt;
+    const Tait t = TaitAt(c, T);
+    // With a = beta + P, d = beta + Ps, D = P - Ps: the integral of V / Vs = 1 - c ln(a' / d) over P'
+    // from Ps to P is D - c J, J = a ln a - d ln d - D - D ln d; its T slopes those of its integrand,
+    // the limits held.
+    const double a = t.beta + P, d = t.beta + t.ps, span = P - t.ps, la = std::log(a), ld = std::log(d);
+    const double d1 = t.dbeta + t.dps, d2 = t.ddbeta + t.ddps;
+    const double j = a * la - d * ld - span - span * ld, j1 = t.dbeta * (la - ld) - span * d1 / d;
+    const double j2 = t.ddbeta * (la - ld) + t.dbeta * t.dbeta * (1 / a - 1 / d) - span * (d2 / d - d1 * d1 / (d * d));
+    const double i = span - t.c * j, i1 = -t.c * j1, i2 = -t.c * j2;
+    const double r = 1 - t.c * (la - ld), r1 = -t.c * (t.dbeta / a - d1 / d);
+    const double r2 = -t.c * (t.ddbeta / a - t.dbeta * t.dbeta / (a * a) - d2 / d + d1 * d1 / (d * d));
+    return CompressionGibbs{s->v * i, s->dT * i + s->v * i1, s->dTT * i + 2 * s->dT * i1 + s->v * i2,
+                            s->v * r, s->dT * r + s->v * r1, s->dTT * r + 2 * s->dT * r1 + s->v * r2,
+                            t.ps, t.dps, s->v, s->dT + s->v * t.c * t.dps / d};
 }
 
 double LiquidCp::At(double T) const {

@@ -22,6 +22,14 @@ struct Compression {
     double r, dT, dP;
 };
 Compression LiquidCompression(const Component& c, double T, double P);
+// A component with its own Tait constants (water): the integrals from Ps to P of that volume, of V, of
+// V_T and of V_TT (T slopes at fixed P'), V and its first two T slopes at P, and Ps, dPs/dT, V and
+// V_T at Ps; nothing for the others.
+struct CompressionGibbs {
+    double g, gT, gTT, v, vT, vTT;
+    double ps, dps, vs, vsT;
+};
+std::optional<CompressionGibbs> OwnCompressionGibbs(const Component& c, double T, double P);
 
 // A published liquid heat capacity, Cp(T) = sum p_k T^k + q / (pole - T) [J/kmol/K], between tmin
 // and tmax, where it was fitted; `past`: its join to the liquid beyond lies past tmax, not inside

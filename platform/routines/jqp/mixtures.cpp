@@ -284,7 +284,62 @@ Reference ReferenceOf(const Component& c, const LiquidCp& k, const OwnHeat& l, b
     return *r;
 }
 
-Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
+// A correlation's liquid p at T, taken to P by its constant volume from Pref (p as it stands), or,
+// with a compression of its own (water), by the volume its density has from Ps, its correlation the
+// saturated liquid's Cp: H = H_c + M + the integral of V - T V_T over P from Ps, S = S_c + N less that
+// of V_T, with M' = (Vs - T V_T) dPs/dT and N' = -V_T dPs/dT at Ps (from 25 C), so that Cp at Ps is
+// the published one, dH/dP = V - T V_T, dS/dP = -V_T and T dS/dT = dH/dT. On the constant volume
+// water's H rose with P as though V_T were 0 (at 560 K and 300 bar 0.41 MJ/kmol over the saturated
+// liquid's, against 0.18 under in IAPWS-95), its S and Cp did not move, and near Tc, where its liquid
+// goes over to the formulation's, Cp took that gap's slope (24% under at 600 K and 300 bar).
+struct AlongItsCurve {
+    double m, n;
+};
+AlongItsCurve OwnCompressionAlongItsCurve(const Component& c, double T) {
+    static const Quadrature q;
+    AlongItsCurve r{0.0, 0.0};
+    auto over = [&](double a, double b) {
+        for (int i = 0; i < Quadrature::kN; ++i) {
+            const double t = a + (b - a) * q.x[i], w = (b - a) * q.w[i];
+            if (const std::optional<CompressionGibbs> o = OwnCompressionGibbs(c, t, kPref))
+                r.m += w * (o->vs - t * o->vsT) * o->dps, r.n -= w * o->vsT * o->dps;
+        }
+    };
+    // In pieces between the vapour curve's knots: across one, Cp = dH/dT missed by 1e-5.
+    const double lo = std::fmin(T, kTref), hi = std::fmax(T, kTref), sign = T < kTref ? -1.0 : 1.0;
+    double from = lo;
+    for (double k : VapourCurveKnots(c).at)
+        if (k > from && k < hi) over(from, k), from = k;
+    over(from, hi);
+    r.m *= sign, r.n *= sign;
+    return r;
+}
+double OwnCompressionCp(const CompressionGibbs& o, double T) { return -T * o.gTT; }
+// Below `from` (the correlation's lowest T, where its Cp is held) the term is held as it is there:
+// Tait's beta turns negative far below it.
+Pure CompressedFromItsVapourPressure(const Component& c, double T, double P, double from, Pure p) {
+    const double t = std::fmax(T, from);
+    const std::optional<CompressionGibbs> o = OwnCompressionGibbs(c, t, P);
+    if (!o) return p;
+    const AlongItsCurve a = KeptAt(c, t, [&] { return OwnCompressionAlongItsCurve(c, t); });
+    p.h += a.m + o->g - t * o->gT - c.vliq * (P - kPref);
+    p.dhP = o->v - t * o->vT;
+    p.s += a.n - o->gT;
+    p.dsP = -o->vT;
+    if (T < from) return p;
+    // Cp's T slope by differences (the volume's third T slopes are not carried).
+    const double h = 0.01;
+    const std::optional<CompressionGibbs> up = OwnCompressionGibbs(c, T + h, P), down = OwnCompressionGibbs(c, T - h, P);
+    p.cp += OwnCompressionCp(*o, T);
+    p.dhT = p.cp, p.dsT = p.cp / T;
+    if (up && down) p.dcpT += (OwnCompressionCp(*up, T + h) - OwnCompressionCp(*down, T - h)) / (2 * h);
+    p.dcpP = -T * o->vTT;
+    return p;
+}
+
+// `own`: with a compression of its own below the top of a correlation's range (without, the liquid
+// past it reaches its limit there, as the entropy of its heat takes it).
+Pure LiquidAt(const Component& c, const Gas& g, double T, double P, bool own = true) {
     const double dp = c.vliq * (P - kPref);
     if (const LiquidCp* k = OwnLiquidCp(c)) {
         const OwnHeat l{c, *k};
@@ -321,7 +376,8 @@ Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
         }
         const auto [i, j] = l.Integrals(T);
         const auto [cp, dcp] = l.Cp(T);
-        return {r.h + i - r.i0 + dp, cp, c.vliq, r.s + j - r.j0, cp / T, 0.0, cp, dcp, 0.0};
+        const Pure p{r.h + i - r.i0 + dp, cp, c.vliq, r.s + j - r.j0, cp / T, 0.0, cp, dcp, 0.0};
+        return own ? CompressedFromItsVapourPressure(c, T, P, k->tmin, p) : p;
     }
     // Compressed from p*, where it rests on its vapour.
     const Watson w = WatsonLiquid(c, g, T);
@@ -349,7 +405,7 @@ Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
 // where Watson's (Tc - t)^0.38 leaves the integrand smooth; in `panels` pieces of Gauss' rule.
 double SigmaTo(const Component& c, double T0, double top, int panels) {
     static const Quadrature q;
-    auto rest = [&](double t) { return LiquidAt(c, GasAt(c, t), t, kPref); };
+    auto rest = [&](double t) { return LiquidAt(c, GasAt(c, t), t, kPref, false); };
     const Pure from = rest(T0), to = rest(top);
     double sum = 0.0;
     auto over = [&](double a, double b, int pieces) {
@@ -886,7 +942,7 @@ void TakeActivityLiquid(const Component& c, double T, double P, Excessive of, Pu
     if (!(c.tb > 0)) return;
     if (of == Excessive::Entropy) TakeEntropyOfItsHeat(c, T, p);
     TakeStartHeat(c, p);
-    if (&c == FreeWater()[0]) p.h += kWaterLiquidShift;
+    if (&c == FreeWater()[0]) p.h += kWaterLiquidShift, p.s += kWaterLiquidEntropyShift;
     if (near) TakeWater95(c, T, P, of, p);
 }
 

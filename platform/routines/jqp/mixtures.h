@@ -124,6 +124,10 @@ StartHeat StartHeatOf(const Component& c);
 // meets the 1995 formulation's liquid at Pc (0.88-0.99 Tc) their G then agree across the band, and at
 // 25 C its H stands nearer the published -285.83 MJ/kmol (-285.74 for -285.58).
 inline constexpr double kWaterLiquidShift = -1.5812e5;
+// And this in S at every T, J/kmol/K: its compression from Ps (mixtures.cpp) takes the entropy
+// T dS/dT = dH/dT asks of it from 25 C, and that moved its G at Pc across the band by some 0.2 MJ/kmol;
+// this puts it back to meet the formulation's there (its S at 25 C 0.34 kJ/kmol/K higher, H untouched).
+inline constexpr double kWaterLiquidEntropyShift = 338.6;
 
 // Free water: the liquid of pure WATER, whatever the list holds.
 const Components& FreeWater();
