@@ -357,7 +357,7 @@ TEST(HostSolveBases, ALiquidWaterSplitGivenHSettlesOnTheSmoothedBasis) {
 // the determinacy table of the solve tests).
 TEST(HostSolveBases, ALiquidGivenItsEntropyLandsAtItsTOrIsRefusedInItsTerms) {
     const Mixture methanolWater{{"METHANOL", "WATER"}, {0.3, 0.7}};
-    const double s = 101.37845791643628;
+    const double s = 101.36991791643628;
     std::vector<Row> rows;
     for (const char* basis : {"SmoothEquation", "Procedure", "ProcedurePH"})
         rows.push_back({"PROPS_FLASH3_ENTR", &methanolWater, basis, {{"S", s}, {"P", 1.01325}}, {"T"}, {}, {"T", "VF"}, {}, -1, "Z",

@@ -2002,9 +2002,9 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     constexpr double kDewT = -46.218427099355495;   // C: the Equation basis's dew point at 5 bar (checked below)
     constexpr double kDewH = -0.084974103711539142; // GJ/kmol: its H there
     constexpr double kWaterH = -0.28610669732632095;       // GJ/kmol: liquid water at 20 C, 5 bar, on the Equation basis
-    constexpr double kMethanolWaterS = 101.37845791643628;  // kJ/kmol/K: 30% methanol in water, liquid at 65 C, 1 atm
+    constexpr double kMethanolWaterS = 101.36991791643628;  // kJ/kmol/K: 30% methanol in water, liquid at 65 C, 1 atm
     constexpr double kMethanolWaterH = -0.27270367573704635;  // GJ/kmol: the same, liquid at 20 C, 5 bar, on the Equation basis
-    constexpr double kMethanolWaterS20 = 87.9276630421861;     // kJ/kmol/K: 30% methanol in water, liquid at 20 C, 5 bar, three-phase Equation
+    constexpr double kMethanolWaterS20 = 87.919123042186698;     // kJ/kmol/K: 30% methanol in water, liquid at 20 C, 5 bar, three-phase Equation
     auto flash = [&](const char* basis) {
         Solve s("PROPS_FLASH2", Joined(gas));
         s.Set("FLASHBASIS", basis);
@@ -2108,41 +2108,41 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          nullptr, 0, 0, "no vapour fraction gives H = -0.286107 GJ/kmol at P = 5 bar: the point (T 20 C) is one phase, and ProcedureTV needs two"},
         {"methanol/water liquid given its S, three-phase ProcedurePV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedurePV", methanolWater, {0.3, 0.7}, 65.0, 1.01325).Free("T").Fix("S", kMethanolWaterS), nullptr, 0, 0,
-         "no vapour fraction gives S = 101.378 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 104.157 kJ/kmol/K) "
+         "no vapour fraction gives S = 101.37 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 104.148 kJ/kmol/K) "
          "is one phase, and ProcedurePV needs two"},
         // Given P and S on ProcedurePV/TV, where no routine flashes at S: the P-VF flash's entropies from
         // VF 0 to 1 say at once that none gives a liquid's or a vapour's S (the search ran to the time
         // limit), and where one does, the start is there.
         {"liquid water given its S, three-phase ProcedureTV",
-         onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", water, {1.0}, 20.0, 5.0).Free("T").Fix("S", 70.12329210886216), nullptr, 0, 0,
-         "no vapour fraction gives S = 70.1233 kJ/kmol/K at P = 5 bar: the point (below the bubble point's S = 97.0562 kJ/kmol/K) is "
+         onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", water, {1.0}, 20.0, 5.0).Free("T").Fix("S", 70.11109210886216), nullptr, 0, 0,
+         "no vapour fraction gives S = 70.1111 kJ/kmol/K at P = 5 bar: the point (below the bubble point's S = 97.044 kJ/kmol/K) is "
          "one phase, and ProcedureTV needs two"},
         {"steam given its S, three-phase ProcedureTV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", water, {1.0}, 200.0, 1.0).Free("T").Fix("S", 204.5415407274977), nullptr, 0, 0,
          "no vapour fraction gives S = 204.542 kJ/kmol/K at P = 1 bar: the point (above the dew point's S = 195.886 kJ/kmol/K) is "
          "one phase, and ProcedureTV needs two"},
         {"water/heptane/toluene's two liquids given their S, free-water ProcedureTV",
-         onePhaseOf("PROPS_FLASH2W_ENTR", "ProcedureTV", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 197.15538105818473), nullptr, 0,
-         0, "no vapour fraction gives S = 197.155 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 221.939 kJ/kmol/K) "
+         onePhaseOf("PROPS_FLASH2W_ENTR", "ProcedureTV", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 197.15050105818473), nullptr, 0,
+         0, "no vapour fraction gives S = 197.151 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 221.934 kJ/kmol/K) "
             "has two liquids and no vapour, and ProcedureTV needs a vapour"},
         {"water/heptane/toluene given the S of 80 C, two-phase ProcedurePV",
-         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.72067444204947), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.72066742967542), "T",
          80.0, 1e-9, ""},
         // From its liquid at 25 C the Equation basis climbed to another root of that S, a vapour over a
         // liquid inside the two liquids' gap (63.2 C, VF 0.892) that no routine's flash gives; every
         // basis starts on the P-VF flash at the VF whose phases give S.
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase Equation",
-         onePhaseOf("PROPS_FLASH2_ENTR", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72067444204947), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72066742967542), "T",
          80.0, 1e-8, ""},
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase SmoothEquation",
-         onePhaseOf("PROPS_FLASH2_ENTR", "SmoothEquation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72067444204947),
+         onePhaseOf("PROPS_FLASH2_ENTR", "SmoothEquation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72066742967542),
          "T", 80.0, 1e-4, ""},
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase Procedure",
-         onePhaseOf("PROPS_FLASH2_ENTR", "Procedure", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72067444204947), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "Procedure", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72066742967542), "T",
          80.0, 1e-8, ""},
         // Two liquids: no VF of the P-VF flash gives their S, and the T-P flash's start stands.
         {"water/heptane/toluene's two liquids given the S of 60 C, three-phase Equation",
-         whtAtS("PROPS_FLASH3_ENTR", "Equation", 1.0, 212.73633861690837), "T", 60.0, 1e-8, ""},
+         whtAtS("PROPS_FLASH3_ENTR", "Equation", 1.0, 212.73145861690837), "T", 60.0, 1e-8, ""},
         // Natural gas's S at 70 bar rises with T (its liquid on the cubic; it once turned back, and the
         // type's own T led to a second state, -54.2 C): one state has that of -40 C, from either start.
         {"natural gas given the S of -40 C at 70 bar from -40 C, Equation", gasAtS("Equation", true), "T", -40.0, 1e-8, ""},

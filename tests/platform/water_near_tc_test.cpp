@@ -66,7 +66,9 @@ TEST(WaterNearTc, DenseFluidFollowsTheFormulation) {
 // isotherm from its saturated liquid (the formulation's Psat): Cp, H - H(Psat) and S - S(Psat). Its H
 // had risen with P as though the volume did not grow with T (560 K, 300 bar: +0.41 MJ/kmol against
 // -0.18), its Cp and S had not moved with P, and where the liquid goes over to the formulation (0.88-
-// 0.99 Tc) Cp took the slope of that gap: 24% short at 600 K and 300 bar.
+// 0.99 Tc) Cp took the slope of that gap: 24% short at 600 K and 300 bar. Blended as it stood, the
+// activity liquid's own gap under the formulation, which grew across the band, did the same: the
+// saturated liquid's Cp 4% under at 590 K and over at 615-620 K, 6-7% over at 615-630 K and 300 bar.
 TEST(WaterNearTc, CompressedLiquidFollowsTheFormulation) {
     // T [K], the formulation's Psat [bar], P [bar]; Cp [kJ/kmol/K], H - H(Psat) [kJ/kmol], S - S(Psat)
     // [J/kmol/K]; within: Cp's share, and H's share of its rise plus 10 kJ/kmol.
@@ -78,9 +80,14 @@ TEST(WaterNearTc, CompressedLiquidFollowsTheFormulation) {
         {530, 44.5686, 200, 85.5, -6.78, -675.1, 0.02, 0.08},    {530, 44.5686, 300, 83.7, 12.25, -1058.1, 0.02, 0.08},
         {560, 71.0625, 100, 96.1, -36.60, -191.1, 0.02, 0.08},   {560, 71.0625, 200, 91.7, -127.54, -781.8, 0.02, 0.08},
         {560, 71.0625, 300, 88.6, -178.52, -1292.9, 0.02, 0.08}, {600, 123.4482, 200, 110.2, -341.29, -915.5, 0.02, 0.03},
-        {600, 123.4482, 300, 100.5, -612.58, -1804.2, 0.02, 0.03}, {615, 149.4289, 200, 127.6, -422.09, -925.8, 0.08, 0.12},
-        {615, 149.4289, 300, 108.8, -895.59, -2146.9, 0.08, 0.12}, {630, 179.6897, 200, 177.7, -432.63, -791.0, 0.07, 0.02},
-        {630, 179.6897, 300, 122.2, -1384.88, -2779.6, 0.07, 0.02},
+        {600, 123.4482, 300, 100.5, -612.58, -1804.2, 0.02, 0.03}, {615, 149.4289, 200, 127.6, -422.09, -925.8, 0.02, 0.03},
+        {615, 149.4289, 300, 108.8, -895.59, -2146.9, 0.02, 0.03}, {630, 179.6897, 200, 177.7, -432.63, -791.0, 0.02, 0.02},
+        {630, 179.6897, 300, 122.2, -1384.88, -2779.6, 0.02, 0.02},
+        // The saturated liquid itself across the band.
+        {580, 94.4797, 94.4797, 107.5, 0, 0, 0.02, 0}, {590, 108.2118, 108.2118, 114.9, 0, 0, 0.02, 0},
+        {600, 123.4482, 123.4482, 125.3, 0, 0, 0.02, 0}, {610, 140.3256, 140.3256, 141.0, 0, 0, 0.02, 0},
+        {620, 159.0058, 159.0058, 168.5, 0, 0, 0.02, 0}, {625, 169.0827, 169.0827, 192.3, 0, 0, 0.02, 0},
+        {630, 179.6897, 179.6897, 231.1, 0, 0, 0.02, 0}, {635, 190.8627, 190.8627, 302.6, 0, 0, 0.02, 0},
     };
     for (const auto& r : states) {
         SCOPED_TRACE(testing::Message() << r.T << " K, " << r.bar << " bar");

@@ -858,9 +858,10 @@ void TakeStartHeat(const Component& c, Pure& p) {
 // departures on the routines' ideal gas) over kWater95From-kWater95To of its Tc: past 0.9 Tc Watson's
 // heat and the vapour curve carried past Tc put it megajoules off (at 300 bar +7-8 MJ/kmol between
 // 646 and 650 K, 10 above the formulation past Tc) and its saturated Cp 10-37% under over 0.93-0.98
-// Tc. H and S each blend as they stand by its share w (Water95LiquidShare, realgas.h); Cp = dH/dT
-// gains w' (H_f - H_a), and at 0.88 Tc the two lie within 1.1 MJ/kmol. Its fugacity is the
-// formulation's too (PoyntingOf), and past Tc the vapour's (realgas.cpp): one fluid.
+// Tc. By its share w (Water95LiquidShare, realgas.h) the liquid is the formulation's less (1 - w)
+// times the activity liquid's gap under it at the band's start, carried on (BandGap); Cp = dH/dT gains
+// w' times that gap, at 0.88 Tc 12-26 kJ/kmol at Psat-300 bar. Its fugacity is the formulation's too
+// (PoyntingOf), and past Tc the vapour's (realgas.cpp): one fluid.
 // The formulation's liquid at t and p, its p* = min(Psat, Pc) taken along its slope from T.
 std::optional<water95::Fluid> Water95FluidAt(const Component& c, double T, double t, double p) {
     const std::optional<LnPsat> l = VapourPressure(c, T);
@@ -885,32 +886,67 @@ std::optional<Pure> Water95LiquidOf(const Component& c, double T, double P, bool
     if (high && low) f->dcpP = (high->cp - low->cp) / (2 * dp);
     return f;
 }
-// The entropy that makes the blend one Gibbs energy's: blended as they stand, T dS/dT fell short of
-// dH/dT by w' (G_f - G_a) (water at 630 K, 200 bar by 0.35%), so S takes the integral of w' (G_f - G_a)
-// / t over the band up to T at P, and its P slope that of w' (V_f - V_a) / t. With water's shift
-// (kWaterLiquidShift) the whole band's integral is nil at Pc, so there the band's top is the
-// formulation's liquid, at Tc its vapour, and below the band the activity basis's S is untouched.
 // What a pure liquid on the activity basis takes over PureAt's (its entropy of heat in S, its start
 // terms, water's shift and, `near`, water's blend near Tc): one liquid whichever path asks for it.
 void TakeActivityLiquid(const Component& c, double T, double P, Excessive of, Pure& p, bool near = true);
+// The activity liquid's gap under the formulation's at the band's start T0 and P, carried across the
+// band: blended as it stood, the gap grew with the activity liquid's Cp, 20% short of the
+// formulation's by 0.95 Tc on the saturation line and, compressed past 605 K, a third of it (Tait's
+// volume near Tc), and Cp took w' times it: 6-14% over at 615-630 K and 300 bar. The gap's Cp, D0 at
+// T0, fades as T D0 / T0 (1 - u)^3, u = (T - T0) / (kWater95GapFade Tc), so that Cp is continuous at
+// T0; H, S and G are that Cp's: the gap stays within D0 L / 4 of its value at T0.
+struct BandGap {
+    double h, s, g, cp, dcpT;   // at T
+    double hP, sP, gP, cpP;     // their P slopes
+};
+struct GapAtStart {
+    double h, s, cp, hP, sP, cpP;
+};
+// Its S only where an entropy asks (its entropy of heat is a quadrature, once per thread).
+GapAtStart Water95GapAtStart(const Component& c, double P, bool entropy) {
+    const double t0 = kWater95From * c.tc;
+    const std::optional<Pure> f = Water95LiquidOf(c, t0, P, true);
+    if (!f) return {};
+    Pure a = PureAt(c, Phase::Liquid, t0, P);
+    TakeActivityLiquid(c, t0, P, entropy ? Excessive::Entropy : Excessive::Enthalpy, a, false);
+    return {f->h - a.h, f->s - a.s, f->cp - a.cp, f->dhP - a.dhP, f->dsP - a.dsP, f->dcpP - a.dcpP};
+}
+BandGap Water95GapAt(const Component& c, const GapAtStart& z, double T) {
+    const double t0 = kWater95From * c.tc, L = kWater95GapFade * c.tc, u = std::fmin((T - t0) / L, 1.0), r = 1 - u;
+    const double chi = r * r * r, dchi = -3 * r * r / L;
+    const double i1 = (1 - r * r * r * r) / 4, i2 = ((T - t0) / L - (1 - r * r * r * r * r) / 5) / 4;
+    const double k = T * L * i1 - L * L * i2;   // the gap's H less its value at T0, over D0 / T0
+    const double d = z.cp / t0, dP = z.cpP / t0;
+    BandGap b;
+    b.h = z.h + d * k, b.s = z.s + d * L * i1, b.g = b.h - T * b.s;
+    b.cp = T * d * chi, b.dcpT = d * (chi + T * dchi);
+    b.hP = z.hP + dP * k, b.sP = z.sP + dP * L * i1, b.gP = b.hP - T * b.sP, b.cpP = T * dP * chi;
+    return b;
+}
+// The entropy that makes the blend one Gibbs energy's: blended as they stand, T dS/dT fell short of
+// dH/dT by w' G, G the gap's, so S takes the integral of w' G / t over the band up to T at P, and its P
+// slope that of w' G_P / t. With water's shift in S (kWaterLiquidEntropyShift) the whole band's
+// integral is nil at Pc, so there the band's top is the formulation's liquid, at Tc its vapour, and
+// below the band the activity basis's S is untouched.
 struct BandEntropy {
     double v, dP;
 };
-BandEntropy Water95BandEntropy(const Component& c, double T, double P) {
+BandEntropy Water95BandEntropy(const Component& c, const GapAtStart& z, double T) {
     static const Quadrature q;
     const double from = kWater95From * c.tc, to = std::fmin(T, kWater95To * c.tc);
     BandEntropy e{0.0, 0.0};
-    for (int i = 0; i < Quadrature::kN; ++i) {
-        const double t = from + (to - from) * q.x[i];
-        const std::optional<Pure> f = Water95LiquidOf(c, t, P, false);
-        if (!f) continue;
-        Pure a = PureAt(c, Phase::Liquid, t, P);
-        TakeActivityLiquid(c, t, P, Excessive::Entropy, a, false);
-        const double w1 = Water95LiquidShare(c, t).d1, dG = f->h - a.h - t * (f->s - a.s);
-        const double dV = f->dhP - a.dhP - t * (f->dsP - a.dsP);
-        e.v += (to - from) * q.w[i] * w1 * dG / t;
-        e.dP += (to - from) * q.w[i] * w1 * dV / t;
-    }
+    auto over = [&](double lo, double hi) {
+        for (int i = 0; i < Quadrature::kN; ++i) {
+            const double t = lo + (hi - lo) * q.x[i], w1 = Water95LiquidShare(c, t).d1;
+            const BandGap b = Water95GapAt(c, z, t);
+            e.v += (hi - lo) * q.w[i] * w1 * b.g / t;
+            e.dP += (hi - lo) * q.w[i] * w1 * b.gP / t;
+        }
+    };
+    // Split where the gap's Cp has faded: its G has a third-order kink there.
+    const double faded = from + kWater95GapFade * c.tc;
+    if (faded < to) over(from, faded), over(faded, to);
+    else over(from, to);
     return e;
 }
 
@@ -918,21 +954,23 @@ void TakeWater95Blend(const Component& c, double T, double P, Excessive of, cons
     const bool cp = of == Excessive::HeatCapacity;
     const std::optional<Pure> f = KeptBy(c, std::array<double, 3>{T, P, cp ? 1.0 : 0.0}, [&] { return Water95LiquidOf(c, T, P, cp); });
     if (!f) return;
-    const double w1 = w.d1, w2 = w.d2, dh = f->h - p.h;
-    const Pure a = p;
-    p.h += w.v * dh;
-    p.dhT += w.v * (f->dhT - a.dhT) + w1 * dh;
-    p.dhP += w.v * (f->dhP - a.dhP);
-    p.s += w.v * (f->s - a.s);
-    p.dsT += w.v * (f->dsT - a.dsT) + w1 * (f->s - a.s);
-    p.dsP += w.v * (f->dsP - a.dsP);
-    p.cp += w.v * (f->cp - a.cp) + w1 * dh;
-    p.dcpT += w.v * (f->dcpT - a.dcpT) + 2 * w1 * (f->cp - a.cp) + w2 * dh;
-    p.dcpP += w.v * (f->dcpP - a.dcpP) + w1 * (f->dhP - a.dhP);
-    if (of != Excessive::Entropy) return;
-    const BandEntropy e = KeptBy(c, std::array<double, 2>{T, P}, [&] { return Water95BandEntropy(c, T, P); });
+    const bool entropy = of == Excessive::Entropy;
+    const GapAtStart z = KeptBy(c, std::array<double, 2>{P, entropy ? 1.0 : 0.0}, [&] { return Water95GapAtStart(c, P, entropy); });
+    const BandGap b = Water95GapAt(c, z, T);
+    const double w0 = 1 - w.v, w1 = w.d1, w2 = w.d2;
+    p.h = f->h - w0 * b.h;
+    p.dhT = f->dhT - w0 * b.cp + w1 * b.h;
+    p.dhP = f->dhP - w0 * b.hP;
+    p.s = f->s - w0 * b.s;
+    p.dsT = f->dsT - w0 * b.cp / T + w1 * b.s;
+    p.dsP = f->dsP - w0 * b.sP;
+    p.cp = f->cp - w0 * b.cp + w1 * b.h;
+    p.dcpT = f->dcpT - w0 * b.dcpT + 2 * w1 * b.cp + w2 * b.h;
+    p.dcpP = f->dcpP - w0 * b.cpP + w1 * b.hP;
+    if (!entropy) return;
+    const BandEntropy e = KeptBy(c, std::array<double, 2>{T, P}, [&] { return Water95BandEntropy(c, z, T); });
     p.s += e.v, p.dsP += e.dP;
-    p.dsT += w1 * (dh - T * (f->s - a.s)) / T;
+    p.dsT += w1 * b.g / T;
 }
 void TakeWater95(const Component& c, double T, double P, Excessive of, Pure& p) {
     if (&c != FreeWater()[0]) return;

@@ -126,8 +126,9 @@ StartHeat StartHeatOf(const Component& c);
 inline constexpr double kWaterLiquidShift = -1.5812e5;
 // And this in S at every T, J/kmol/K: its compression from Ps (mixtures.cpp) takes the entropy
 // T dS/dT = dH/dT asks of it from 25 C, and that moved its G at Pc across the band by some 0.2 MJ/kmol;
-// this puts it back to meet the formulation's there (its S at 25 C 0.34 kJ/kmol/K higher, H untouched).
-inline constexpr double kWaterLiquidEntropyShift = 338.6;
+// this puts it back to meet the formulation's there, the band's entropy integral at Pc nil (its S at
+// 25 C 0.33 kJ/kmol/K higher, H untouched).
+inline constexpr double kWaterLiquidEntropyShift = 326.4;
 
 // Free water: the liquid of pure WATER, whatever the list holds.
 const Components& FreeWater();

@@ -311,6 +311,8 @@ Poynting PoyntingOf(const Component& c, double T, double P, double lnPsat, doubl
 // Water's liquid goes over from the activity basis to the 1995 formulation's over kWater95From-
 // kWater95To of its Tc (mixtures.cpp): the smooth step in T, its slopes by T; 0 for other components.
 inline constexpr double kWater95From = 0.88, kWater95To = 0.99;
+// Over this share of Tc past kWater95From the activity liquid's gap under the formulation's Cp fades.
+inline constexpr double kWater95GapFade = 0.02;
 SmoothStep Water95LiquidShare(const Component& c, double T);
 // Whether c at T is pure water past its critical point, where its liquid and vapour are both the
 // formulation's one fluid (K = 1 by identity).
