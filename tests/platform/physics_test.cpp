@@ -1453,7 +1453,8 @@ TEST(Physics, CompressedMethaneRichLiquidsJoinTheCubicWithTheirHeatCapacity) {
 
 // The light liquids on the cubic whose H and S are anchored onto their published liquid below Tc and
 // not past it: Cp through the anchor's fade. Just above the vapour pressure, methane's stays within
-// 30% of the corresponding-states estimate (above) from 0.6 to 0.94 Tc (it was 61% over at 0.76 Tc and
+// 20% of the corresponding-states estimate (above) from 0.6 to 0.94 Tc (29% while the fade's slopes
+// reached Cp, the anchor's G faded and not its Cp difference; it was 61% over at 0.76 Tc and
 // 48% under at 0.88; 46% over and 32% under while the anchor's S took the table's volume against the
 // cubic's along p*). Compressed to 100 and 300 bar (2 to 8 Pc), from 0.5 to 1.05 Tc, methane's,
 // ethane's, propane's and nitrogen's Cp stays positive and changes by at most 2.5 kJ/kmol/K per K: the
@@ -1462,19 +1463,20 @@ TEST(Physics, CompressedMethaneRichLiquidsJoinTheCubicWithTheirHeatCapacity) {
 // near 0.95 Tc, and methane by 2.7 with that S. As T rises none falls further below the highest it had
 // than its bound: the fade that took the anchor's G at its start (methane's 89 kJ/kmol at 0.6 Tc,
 // before the liquid's H and S met its cubic's there) took methane's 54% below its peak at 300 bar,
-// ethane's 17% and nitrogen's 24% (ethane's 42% while the anchor's S took that volume).
+// ethane's 17% and nitrogen's 24% (ethane's 42% while the anchor's S took that volume); with that
+// start matched, the fade's slopes still took methane's 38% below it.
 TEST(Physics, LightLiquidsHeatCapacityThroughTheirAnchorsFade) {
     const jqp::Component& methane = Find("METHANE");
     for (double tr = 0.6; tr <= 0.94 + 1e-9; tr += 0.01) {
         const double T = tr * methane.tc, P = Psat(methane, T) + 1e5;
         const double estimate = jqp::HeatCapacity({&methane}, {1.0}, Phase::IdealGas, T, P).v +
                                 kR * (1.586 + 0.49 / (1 - tr) + methane.omega * (4.2775 + 6.3 * std::cbrt(1 - tr) / tr + 0.4355 / (1 - tr)));
-        EXPECT_NEAR(jqp::HeatCapacity({&methane}, {1.0}, Phase::Liquid, T, P).v, estimate, 0.3 * estimate) << "methane at " << tr << " Tc";
+        EXPECT_NEAR(jqp::HeatCapacity({&methane}, {1.0}, Phase::Liquid, T, P).v, estimate, 0.2 * estimate) << "methane at " << tr << " Tc";
     }
     const struct {
         const char* name;
         double fall;   // the most Cp falls below its running peak
-    } liquids[] = {{"METHANE", 0.4}, {"ETHANE", 0.1}, {"PROPANE", 0.1}, {"NITROGEN", 0.1}};
+    } liquids[] = {{"METHANE", 0.1}, {"ETHANE", 0.1}, {"PROPANE", 0.1}, {"NITROGEN", 0.1}};
     for (const auto& l : liquids) {
         const jqp::Component& c = Find(l.name);
         for (double bar : {100.0, 300.0}) {

@@ -575,14 +575,10 @@ Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, boo
 struct Anchor {
     double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
 };
-// The fraction of the liquid's Tc at which a component's anchor starts to fade. Methane's from 0.6,
-// just above its normal boiling point: its Cp is the smallest against what is left between the two
-// bases, which the fade's slopes carry into Cp, and from 0.7 they took it at 300 bar to 0.3 kJ/kmol/K
-// at 0.89 Tc.
-double AnchorFadeFrom(const Component& c) {
-    const std::string_view name = c.name;
-    return name == "HYDROGEN" ? 0.5 : name == "METHANE" ? 0.6 : 0.7;
-}
+// The fraction of the liquid's Tc at which a component's anchor starts to fade. Methane's and the
+// lightest ones' (Tc below 150 K) from 0.4: their Cp is the smallest against the two bases' difference
+// in Cp, which the fade hands over (FadeCorrection), and from 0.7 they kept up to 7% more of it.
+double AnchorFadeFrom(const Component& c) { return c.tc < 150.0 || std::string_view(c.name) == "METHANE" ? 0.4 : 0.7; }
 // A heavy liquid's components (HeavyLiquid) keep their anchors to 0.85 Tc: faded from 0.7, the fade's slopes
 // in Cp put its liquid 15-30% off its published heat capacity at 0.75-0.8 Tc. TiCl4's, whose table Cp is
 // one constant, stands near -0.4 MJ/kmol up to Tc: over 0.15 Tc its fade's slopes would take Cp below 0,
@@ -677,20 +673,22 @@ VolumeTable VolumeTableFor(const Component& c) {
     for (size_t i = at + 1; i < t.size(); ++i) r.tau[i] = r.tau[i - 1] + VolumeStep(c, t[i - 1], t[i]);
     return r;
 }
-// Each component's table, built once on its first use by any thread and shared (each thread keeps
-// the ones it has looked up).
-const VolumeTable& VolumeTableOf(const Component& c) {
-    thread_local std::vector<const VolumeTable*> mine;
-    for (const VolumeTable* e : mine)
+// Each component's table of a kind, built once on its first use by any thread and shared (each thread
+// keeps the ones it has looked up).
+template <class Table>
+const Table& SharedTableOf(const Component& c, Table (*build)(const Component&)) {
+    thread_local std::vector<const Table*> mine;
+    for (const Table* e : mine)
         if (e->c == &c) return *e;
     static std::mutex guard;
-    static std::deque<VolumeTable>& all = *new std::deque<VolumeTable>;   // outlives every thread
+    static std::deque<Table>& all = *new std::deque<Table>;   // outlives every thread
     const std::lock_guard<std::mutex> lock(guard);
-    auto e = std::find_if(all.begin(), all.end(), [&](const VolumeTable& k) { return k.c == &c; });
-    if (e == all.end()) e = all.insert(all.end(), VolumeTableFor(c));
+    auto e = std::find_if(all.begin(), all.end(), [&](const Table& k) { return k.c == &c; });
+    if (e == all.end()) e = all.insert(all.end(), build(c));
     mine.push_back(&*e);
     return *e;
 }
+const VolumeTable& VolumeTableOf(const Component& c) { return SharedTableOf(c, VolumeTableFor); }
 double VolumeEntropyAt(const Component& c, double T) {
     const VolumeTable& k = VolumeTableOf(c);
     if (!(T > k.t.front())) return k.tau.front();   // no slope below
@@ -714,6 +712,12 @@ struct AnchorTerms {
     Anchor whole, volume, perTau;
     double slope = 0.0;
 };
+// What turns a light component's faded anchor F a into one whose Cp is F times its own (FadeCorrection):
+// the value and its three T slopes, and the slopes of the first three by the liquid's Tm and its from.
+struct FadeTerms {
+    double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0, m[3] = {0, 0, 0}, f[3] = {0, 0, 0}, lin[2] = {0, 0};
+};
+FadeTerms FadeCorrection(const Component& c, double T, double tm, double from, bool raw = false);
 AnchorTerms AnchorAt(const Component& c, double T, std::optional<double> from, double tau) {
     AnchorTerms r;
     if (!(c.tb > 0) || !(c.tc > 0) || !(c.pc > 0) || !(T < c.tc)) return r;
@@ -755,21 +759,22 @@ AnchorTerms AnchorAt(const Component& c, double T, std::optional<double> from, d
     // methane at 300 bar 30 kJ/kmol/K below its cubic's Cp at 0.96 Tc and as far above at 0.98.
     const Anchor g = CurveOf(c, T);
     const double w = d + g.v, w1 = d1 + g.d1, w2 = d2 + g.d2;
-    // Faded out by the component's own reduced temperature, from above the normal boiling points (the
-    // published heat capacities there hold). Hydrogen's liquid, whose Cp is a fifth of methane's, from
-    // half its Tc: the fade's slopes in Cp would outweigh it near Tc.
+    // Faded out by the component's own reduced temperature from AnchorFadeFrom, with the C that keeps
+    // the fade's slopes out of Cp (FadeCorrection).
     if (!from) {
         r.whole = {w, w1, w2}, r.volume = {v, v1, v2}, r.perTau = {t, t1, 0.0};
         return r;
     }
     const double span = (1 - *from) * c.tc, u = (T - *from * c.tc) / span;
+    const FadeTerms k = FadeCorrection(c, T, c.tc, *from);
     if (!(u > 0)) {
-        r.whole = {d, d1, d2}, r.volume = {v, v1, v2}, r.perTau = {t, t1, 0.0};
+        r.whole = {d + k.v, d1 + k.d1, d2 + k.d2}, r.volume = {v, v1, v2}, r.perTau = {t, t1, 0.0};
         return r;
     }
     const SmoothStep s = SmoothStepAt(u);
     const double fade = 1 - s.v, dfade = -s.d1 / span, ddfade = -s.d2 / (span * span);
-    r.whole = {fade * w - g.v, fade * w1 + dfade * w - g.d1, fade * w2 + 2 * dfade * w1 + ddfade * w - g.d2};
+    r.whole = {fade * w - g.v + k.v, fade * w1 + dfade * w - g.d1 + k.d1,
+               fade * w2 + 2 * dfade * w1 + ddfade * w - g.d2 + k.d2};
     r.volume = {fade * v, fade * v1 + dfade * v, fade * v2 + 2 * dfade * v1 + ddfade * v};
     r.perTau = {fade * t, fade * t1 + dfade * t, 2 * dfade * t1 + ddfade * t};
     return r;
@@ -816,33 +821,227 @@ Anchor UnfadedAnchorOf(const Component& c, double T, Part part) {
     return Of(KeptAt(c, T, [&] { return AnchorSlopes(c, T, std::nullopt); }), part);
 }
 
+// A light component's unfaded anchor W = a~ (its whole, with no start heat) and its first two slopes
+// on nodes kVolumeNode of Tc apart from kFadeTableFrom of Tc to below Tc, built once and shared as the
+// volume tables are; between nodes the quintic that meets all three at both ends.
+constexpr double kFadeTableFrom = 0.2;
+// With each node the integrals of z^k W and z^k W' dt, k < kFadeMoments, z = t / Tc - y0, from the node
+// nearest y0 (the middle of its own fade): the fade's integrals of C'' (FadeCorrection) are sums of
+// them, the same at every Tm and start. About y0 its polynomials in z hold no large terms: in y = t /
+// Tc, propane's (fade from 0.7) took a million times their value and put 0.2 J/kmol of rounding in H.
+constexpr int kFadeMoments = 8;
+using FadeMoments = std::array<double, kFadeMoments>;
+struct FadeTable {
+    const Component* c = nullptr;
+    std::vector<double> t, w, w1, w2;
+    std::vector<FadeMoments> mw, mw1;
+    double y0 = 0.0;
+};
+std::array<double, 3> FadeTableAt(const FadeTable& k, double t);
+// The moments over [lo, hi] within one interval: Gauss' seven points, exact for the quintic times y^7.
+void AddFadeMoments(const FadeTable& k, double lo, double hi, FadeMoments& mw, FadeMoments& mw1) {
+    static const QuadratureOf<7> q;
+    const double h = hi - lo;
+    if (!(h > 0)) return;
+    for (int g = 0; g < q.kN; ++g) {
+        const double tg = lo + h * q.x[g], y = tg / k.c->tc - k.y0;
+        const std::array<double, 3> a = FadeTableAt(k, tg);
+        double yk = h * q.w[g];
+        for (int m = 0; m < kFadeMoments; ++m) mw[m] += yk * a[0], mw1[m] += yk * a[1], yk *= y;
+    }
+}
+// The moments from the first node to t (held within the table): its node's and the rest.
+void FadeMomentsTo(const FadeTable& k, double t, FadeMoments& mw, FadeMoments& mw1) {
+    t = std::fmin(std::fmax(t, k.t.front()), k.t.back());
+    const size_t i = std::min<size_t>(std::upper_bound(k.t.begin(), k.t.end(), t) - k.t.begin(), k.t.size() - 1) - 1;
+    mw = k.mw[i], mw1 = k.mw1[i];
+    AddFadeMoments(k, k.t[i], t, mw, mw1);
+}
+thread_local const Component* rawStartFor = nullptr;   // StartHeatOf gives it none while its table is built
+FadeTable FadeTableFor(const Component& c) {
+    FadeTable r{&c, {}, {}, {}, {}, {}, {}, 0.5 * (1 + AnchorFadeFrom(c))};
+    if (!(c.tc < kCubicLiquidTc) || !(c.tb > 0) || !(c.tc > 0) || !(c.pc > 0)) return r;
+    const Component* before = rawStartFor;
+    rawStartFor = &c;
+    const double step = kVolumeNode * c.tc;
+    for (int j = 0;; ++j) {
+        const double t = kFadeTableFrom * c.tc + j * step;
+        if (!(t < c.tc - 0.5 * step)) break;
+        const Anchor a = AnchorAt(c, t, std::nullopt, HoldsItsHeat(c) ? VolumeEntropy(c, t) : 0.0).whole;
+        r.t.push_back(t), r.w.push_back(a.v), r.w1.push_back(a.d1), r.w2.push_back(a.d2);
+    }
+    rawStartFor = before;
+    if (r.t.size() < 2) return r;
+    r.mw.assign(r.t.size(), FadeMoments{}), r.mw1.assign(r.t.size(), FadeMoments{});
+    for (size_t j = 1; j < r.t.size(); ++j) {
+        r.mw[j] = r.mw[j - 1], r.mw1[j] = r.mw1[j - 1];
+        AddFadeMoments(r, r.t[j - 1], r.t[j], r.mw[j], r.mw1[j]);
+    }
+    const size_t mid = std::min<size_t>(std::lower_bound(r.t.begin(), r.t.end(), r.y0 * c.tc) - r.t.begin(), r.t.size() - 1);
+    const FadeMoments m0 = r.mw[mid], m1 = r.mw1[mid];
+    for (size_t j = 0; j < r.t.size(); ++j)
+        for (int m = 0; m < kFadeMoments; ++m) r.mw[j][m] -= m0[m], r.mw1[j][m] -= m1[m];
+    return r;
+}
+const FadeTable& FadeTableOf(const Component& c) { return SharedTableOf(c, FadeTableFor); }
+// W, W' and W'' at t inside the table: the quintic Hermite interpolant on its interval.
+std::array<double, 3> FadeTableAt(const FadeTable& k, double t) {
+    const size_t n = k.t.size();
+    size_t i = std::upper_bound(k.t.begin(), k.t.end(), t) - k.t.begin();
+    i = std::min(std::max<size_t>(i, 1), n - 1) - 1;
+    const double h = k.t[i + 1] - k.t[i], x = (t - k.t[i]) / h, x2 = x * x, x3 = x2 * x, x4 = x3 * x, x5 = x4 * x;
+    // The six basis polynomials and their first two slopes in x.
+    const double b[6] = {1 - 10 * x3 + 15 * x4 - 6 * x5, x - 6 * x3 + 8 * x4 - 3 * x5, 0.5 * x2 - 1.5 * x3 + 1.5 * x4 - 0.5 * x5,
+                         10 * x3 - 15 * x4 + 6 * x5, -4 * x3 + 7 * x4 - 3 * x5, 0.5 * x3 - x4 + 0.5 * x5};
+    const double b1[6] = {-30 * x2 + 60 * x3 - 30 * x4, 1 - 18 * x2 + 32 * x3 - 15 * x4, x - 4.5 * x2 + 6 * x3 - 2.5 * x4,
+                          30 * x2 - 60 * x3 + 30 * x4, -12 * x2 + 28 * x3 - 15 * x4, 1.5 * x2 - 4 * x3 + 2.5 * x4};
+    const double b2[6] = {-60 * x + 180 * x2 - 120 * x3, -36 * x + 96 * x2 - 60 * x3, 1 - 9 * x + 18 * x2 - 10 * x3,
+                          60 * x - 180 * x2 + 120 * x3, -24 * x + 84 * x2 - 60 * x3, 3 * x - 12 * x2 + 10 * x3};
+    const double f[6] = {k.w[i], h * k.w1[i], h * h * k.w2[i], k.w[i + 1], h * k.w1[i + 1], h * h * k.w2[i + 1]};
+    std::array<double, 3> r{0.0, 0.0, 0.0};
+    for (int m = 0; m < 6; ++m) r[0] += b[m] * f[m], r[1] += b1[m] * f[m], r[2] += b2[m] * f[m];
+    r[1] /= h, r[2] /= h * h;
+    return r;
+}
+// With W = a~ + h - T s (its start heat) faded by F = 1 - s(r), r = (t / Tm - from) / (1 - from), the
+// anchor F W carries into Cp the fade's own terms -T (2 F' W' + F'' W): the S and G the two bases
+// part by over the fade, which its middle took out (methane's Cp at 300 bar 38% below its peak).
+// C, with C'' = -(2 F' W' + F'' W) and C = C' = 0 at Tm, leaves (F W + C)'' = F W'': Cp takes F times
+// the two bases' difference, and H and S meet the cubic's at Tm as before. Below the fade C is linear
+// (0 where the start heat meets it, StartHeatOf). C(T) = the integral from T to Tm of (t - T) C''.
+FadeTerms FadeCorrection(const Component& c, double T, double tm, double from, bool raw) {
+    FadeTerms r;
+    if (!(c.tc < kCubicLiquidTc) || !(from < 1) || !(tm > 0)) return r;
+    const FadeTable& k = FadeTableOf(c);
+    if (k.t.size() < 2) return r;
+    const StartHeat o = StartHeatOf(c);
+    const double kk = 1 / (1 - from), rt = kk / tm, ts = from * tm;
+    // C'' at t, its slopes by Tm and by from, and (third) C''' at t.
+    auto at = [&](double t, bool third) {
+        const std::array<double, 3> a = FadeTableAt(k, t);
+        const double w = a[0] + o.h - t * o.s, w1 = a[1] - o.s, w2 = a[2];
+        const double u = (t / tm - from) * kk;
+        const SmoothStep s = SmoothStepAt(u);
+        const double rm = -rt * t / tm, rtm = -rt / tm, rf = (u - 1) * kk, rtf = rt * kk;
+        std::array<double, 4> e{2 * s.d1 * rt * w1 + s.d2 * rt * rt * w,
+                                2 * s.d2 * rm * rt * w1 + 2 * s.d1 * rtm * w1 + s.d3 * rm * rt * rt * w + 2 * s.d2 * rt * rtm * w,
+                                2 * s.d2 * rf * rt * w1 + 2 * s.d1 * rtf * w1 + s.d3 * rf * rt * rt * w + 2 * s.d2 * rt * rtf * w,
+                                0.0};
+        if (third) e[3] = 3 * s.d2 * rt * rt * w1 + 2 * s.d1 * rt * w2 + s.d3 * rt * rt * rt * w;
+        return e;
+    };
+    // C'' (and its slopes by Tm and from) is A(z) w' + B(z) w, A and B polynomials in z = t / Tc - y0
+    // through u = al z + be: its integrals and those of t C'' from a to t2 are sums of the table's moments.
+    const double al = kk * c.tc / tm, be = (c.tc * k.y0 / tm - from) * kk, rtm = -rt / tm, rtf = rt * kk;
+    using Poly = std::array<double, kFadeMoments>;
+    auto inZ = [&](std::initializer_list<double> cu) {   // a polynomial in u, low order first
+        Poly p{};
+        for (auto it = cu.end(); it != cu.begin();) {
+            const double cj = *--it;
+            for (int m = kFadeMoments - 1; m > 0; --m) p[m] = be * p[m] + al * p[m - 1];
+            p[0] = be * p[0] + cj;
+        }
+        return p;
+    };
+    auto sum = [](const Poly& p, double a, const Poly& q, double b, double l0 = 1.0, double l1 = 0.0) {
+        Poly r{};   // a p (l0 + l1 z) + b q
+        for (int m = 0; m < kFadeMoments; ++m) r[m] = a * (l0 * p[m] + (m > 0 ? l1 * p[m - 1] : 0.0)) + b * q[m];
+        return r;
+    };
+    const Poly s1 = inZ({0, 0, 0, 140, -420, 420, -140}), s2 = inZ({0, 0, 420, -1680, 2100, -840}),
+               s3 = inZ({0, 840, -5040, 8400, -4200});
+    const Poly zero{};
+    // rm = -rt t / Tm, rf = (u - 1) k: linear in z.
+    const double rm1 = -rt * c.tc / tm, rm0 = rm1 * k.y0, rf0 = (be - 1) * kk, rf1 = al * kk, tref = c.tc * k.y0;
+    const Poly A[3] = {sum(s1, 2 * rt, zero, 0.0), sum(s2, 2 * rt, s1, 2 * rtm, rm0, rm1), sum(s2, 2 * rt, s1, 2 * rtf, rf0, rf1)};
+    const Poly B[3] = {sum(s2, rt * rt, zero, 0.0), sum(s3, rt * rt, s2, 2 * rt * rtm, rm0, rm1),
+                       sum(s3, rt * rt, s2, 2 * rt * rtf, rf0, rf1)};
+    const double t2 = std::fmin(tm, k.t.back());
+    FadeMoments top, top1;
+    FadeMomentsTo(k, t2, top, top1);
+    auto integrals = [&](double a, double* i0, double* i1) {
+        for (int m = 0; m < 3; ++m) i0[m] = i1[m] = 0.0;
+        if (!(t2 > a)) return;
+        FadeMoments mw, mw1;
+        FadeMomentsTo(k, a, mw, mw1);
+        // Of w = W + h - t s and w' = W' - s: the table's and the start heat's, z^k dt exactly.
+        double p[kFadeMoments + 1], za = a / c.tc - k.y0, zb = t2 / c.tc - k.y0, pa = za, pb = zb;
+        for (int m = 0; m <= kFadeMoments; ++m) p[m] = c.tc * (pb - pa) / (m + 1), pa *= za, pb *= zb;
+        for (int m = 0; m < kFadeMoments; ++m) {
+            mw[m] = top[m] - mw[m] + (o.h - o.s * tref) * p[m] - o.s * c.tc * p[m + 1];
+            mw1[m] = top1[m] - mw1[m] - o.s * p[m];
+        }
+        for (int e = 0; e < 3; ++e)
+            for (int m = 0; m < kFadeMoments; ++m) {
+                i0[e] += A[e][m] * mw1[m] + B[e][m] * mw[m];
+                if (m + 1 < kFadeMoments) i1[e] += c.tc * (A[e][m] * mw1[m + 1] + B[e][m] * mw[m + 1]);
+            }
+        for (int e = 0; e < 3; ++e) i1[e] += tref * i0[e];   // t = Tc z + tref
+    };
+    double f0[3], f1[3];   // from the fade's start: C below it is linear, C_l = f1 - T f0
+    integrals(std::fmax(ts, k.t.front()), f0, f1);
+    const double cl = f1[0] - T * f0[0], cl1 = -f0[0];
+    r.lin[0] = cl, r.lin[1] = cl1;
+    if (raw) return r;
+    if (!(T > ts) || !(T < tm)) return r;   // 0 below the fade (the anchor there is W) and past Tm
+    double i0[3], i1[3];
+    integrals(std::fmax(T, k.t.front()), i0, i1);
+    double C[3] = {i1[0] - T * i0[0], -i0[0], 0.0}, C3 = 0.0, Cm[3] = {i1[1] - T * i0[1], -i0[1], 0.0},
+           Cf[3] = {i1[2] - T * i0[2], -i0[2], 0.0};
+    if (T > k.t.front() && T < k.t.back()) {
+        const std::array<double, 4> e = at(T, true);
+        C[2] = e[0], C3 = e[3], Cm[2] = e[1], Cf[2] = e[2];
+    }
+    // Less F C_l: F = 1 - s(r) at T and its slopes, by T and by Tm and from.
+    const double u = (T / tm - from) * kk;
+    const SmoothStep s = SmoothStepAt(u);
+    const double F = 1 - s.v, F1 = -s.d1 * rt, F2 = -s.d2 * rt * rt, F3 = -s.d3 * rt * rt * rt;
+    r.v = C[0] - F * cl, r.d1 = C[1] - F1 * cl - F * cl1, r.d2 = C[2] - F2 * cl - 2 * F1 * cl1,
+    r.d3 = C3 - F3 * cl - 3 * F2 * cl1;
+    const double rp[2] = {-rt * T / tm, (u - 1) * kk}, rtp[2] = {-rt / tm, rt * kk};
+    const double* Cp[2] = {Cm, Cf};
+    double* out[2] = {r.m, r.f};
+    for (int p = 0; p < 2; ++p) {
+        const double Fp = -s.d1 * rp[p], F1p = -(s.d2 * rp[p] * rt + s.d1 * rtp[p]),
+                     F2p = -(s.d3 * rp[p] * rt * rt + 2 * s.d2 * rt * rtp[p]);
+        const double clp = f1[1 + p] - T * f0[1 + p], cl1p = -f0[1 + p];
+        out[p][0] = Cp[p][0] - Fp * cl - F * clp;
+        out[p][1] = Cp[p][1] - F1p * cl - F1 * clp - Fp * cl1 - F * cl1p;
+        out[p][2] = Cp[p][2] - F2p * cl - F2 * clp - 2 * F1p * cl1 - 2 * F1 * cl1p;
+    }
+    return r;
+}
+
 }  // namespace
 
 // A light liquid's H and S at its anchor's start. Its published liquid, H from the normal boiling
 // point on the ideal gas and S from Tc, stood apart from its cubic's at the fade's start (methane's G
 // 89 kJ/kmol over at 0.6 Tc, with almost no S), and the fade's slopes, taking that out, took Cp at 300
 // bar 54% below its running peak (ethane's 17%, nitrogen's 24%). Constants in H and S that make the
-// two bases one G and one S there leave the fade only what their heat capacities part by after it.
-// Taken where they bring the heat of vaporisation at the normal boiling point nearer the table's (the
-// liquids on a published Cp and a vapour curve to Tc: methane 8.117 -> 8.227 MJ/kmol against 8.19, not
-// propane, 18.876 -> 18.825 against 19.04); 0 elsewhere.
+// two bases one G and one S there leave the fade only what their heat capacities part by after it
+// (the C of FadeCorrection 0 below its start). Taken where the heat of vaporisation at the normal boiling
+// point stays within 3% of the table's (the liquids on a published Cp and a vapour curve to Tc: methane
+// 8.353 MJ/kmol against 8.19, propane 18.76 against 19.04); 0 elsewhere.
 StartHeat StartHeatOf(const Component& c) {
+    if (&c == rawStartFor) return {};
     thread_local std::vector<std::pair<const Component*, StartHeat>> known;
     for (const auto& [k, v] : known)
         if (k == &c) return v;
     const size_t at = known.size();
     known.emplace_back(&c, StartHeat{});   // the basis without it while it is worked out
     if (!HoldsItsHeat(c) || !OwnLiquidCp(c) || !CurveToCritical(c) || !(c.tb > 0) || !(c.tc > 0)) return {};
+    // What C comes to at the fade's start with no start heat (its h adds -1 to C there, its s T0, and s
+    // 1 to C'): those make it 0 with its slope, so that below the start the two bases are one.
     const double T0 = AnchorFadeFrom(c) * c.tc;
-    const Anchor w = AnchorAt(c, T0, std::nullopt, VolumeEntropy(c, T0)).whole;
-    const StartHeat r{T0 * w.d1 - w.v, w.d1};
+    const FadeTerms w = FadeCorrection(c, T0, c.tc, AnchorFadeFrom(c), true);
+    const StartHeat r{w.lin[0] - T0 * w.lin[1], -w.lin[1]};
     const std::optional<LnPsat> l = VapourPressure(c, c.tb);
     if (!l) return {};
     thread_local Components one(1);
     static const Fractions x{1.0};
     one[0] = &c;
     const double p = std::exp(l->v), heat = PureAt(c, Phase::Vapour, c.tb, p).h - LiquidOn(one, x, c.tb, p, false, Excessive::Enthalpy, false).v;
-    if (!(std::fabs(heat - r.h - c.hvapB) < std::fabs(heat - c.hvapB))) return {};
+    if (!(std::fabs(heat - r.h - c.hvapB) < 0.03 * c.hvapB)) return {};
     known[at].second = r;
     return r;
 }
@@ -998,9 +1197,10 @@ void AddGibbsTerm(Excessive of, double T, const double* g, double& value, double
 // has an H and S apart from the vapour's on the same root (hydrogen/methane at 300 bar: 0.35 MJ/kmol
 // between the phases of one fluid at 150 K, 80 K past Tm and at 0.79 of methane's Tc). Faded by
 // Tm, a_i = F(T / Tm) a~_i(T), F = 1 - s((T / Tm - from) / (1 - from)), s = u^4 (35 - 84 u + 70 u^2
-// - 20 u^3), from = sum u_j from_j the liquid's own (hydrogen's 0.5 widens the fade as its small Tc
+// - 20 u^3), from = sum u_j from_j the liquid's own (hydrogen's 0.4 widens the fade as its small Tc
 // narrows it: hydrogen/methane's liquid at 300 bar, x_H2 0.3, Tm 143 K, lost methane's anchor over
-// 100-143 K and its Cp fell below 0 at 126-134 K), with the x slopes it takes through Tm and from.
+// 100-143 K and its Cp fell below 0 at 126-134 K), with the x slopes it takes through Tm and from;
+// and, a light component's, the C (FadeCorrection) that leaves its Cp F times the difference.
 void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Excessive of, Part which = Part::Whole) {
     const bool whole = which == Part::Whole;
     const size_t n = cs.size();
@@ -1072,6 +1272,11 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
                      m2 * a.v + 2 * m1 * a.d1 + m0 * a.d2, q0 * a.v, q1 * a.v + q0 * a.d1,
                      q2 * a.v + 2 * q1 * a.d1 + q0 * a.d2, 0.0, 0.0, 0.0};
                 e[0] -= g.v, e[1] -= g.d1, e[2] -= g.d2, e[3] -= g.d3;
+                if (whole) {
+                    const FadeTerms c2 = FadeCorrection(c, T, tm, from);
+                    e[0] += c2.v, e[1] += c2.d1, e[2] += c2.d2, e[3] += c2.d3;
+                    for (int m = 0; m < 3; ++m) e[4 + m] += c2.m[m], e[7 + m] += c2.f[m];
+                }
             }
         }
         const double u = x[i] * scale;
