@@ -2038,7 +2038,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     // there or at the type's own value.
     auto gasAtS = [&](const char* basis, bool fromItsT) {
         Solve s("PROPS_FLASH2_ENTR", Joined(gas));
-        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 140.714618463736);
+        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 140.714717111760);
         if (fromItsT) s.Set("T", -40.0);
         return FixEach(s.Free("T"), "Z", gas, z);
     };

@@ -579,6 +579,16 @@ struct Anchor {
 // lightest ones' (Tc below 150 K) from 0.4: their Cp is the smallest against the two bases' difference
 // in Cp, which the fade hands over (FadeCorrection), and from 0.7 they kept up to 7% more of it.
 double AnchorFadeFrom(const Component& c) { return c.tc < 150.0 || std::string_view(c.name) == "METHANE" ? 0.4 : 0.7; }
+// What a light one's start counts for in the start of a mixture's heavier components (AddAnchor): from
+// its own 0.4 methane moved heptane's anchor in a methane/heptane liquid earlier by up to 0.18 MJ/kmol
+// in H over its heavy join, where the flash's H and S then fell with T 13 and 12 times on bench/thermo-
+// sweep --fine (2 and 2 from these, which the start had before it moved; 5 and 5 from their own 0.7).
+bool OwnFadeStart(const Component& c) { return AnchorFadeFrom(c) < 0.7; }
+double LentFadeFrom(const Component& c) {
+    if (!OwnFadeStart(c)) return AnchorFadeFrom(c);
+    const std::string_view name = c.name;
+    return name == "HYDROGEN" ? 0.5 : name == "METHANE" ? 0.6 : 0.7;
+}
 // A heavy liquid's components (HeavyLiquid) keep their anchors to 0.85 Tc: faded from 0.7, the fade's slopes
 // in Cp put its liquid 15-30% off its published heat capacity at 0.75-0.8 Tc. TiCl4's, whose table Cp is
 // one constant, stands near -0.4 MJ/kmol up to Tc: over 0.15 Tc its fade's slopes would take Cp below 0,
@@ -1197,10 +1207,11 @@ void AddGibbsTerm(Excessive of, double T, const double* g, double& value, double
 // has an H and S apart from the vapour's on the same root (hydrogen/methane at 300 bar: 0.35 MJ/kmol
 // between the phases of one fluid at 150 K, 80 K past Tm and at 0.79 of methane's Tc). Faded by
 // Tm, a_i = F(T / Tm) a~_i(T), F = 1 - s((T / Tm - from) / (1 - from)), s = u^4 (35 - 84 u + 70 u^2
-// - 20 u^3), from = sum u_j from_j the liquid's own (hydrogen's 0.4 widens the fade as its small Tc
-// narrows it: hydrogen/methane's liquid at 300 bar, x_H2 0.3, Tm 143 K, lost methane's anchor over
-// 100-143 K and its Cp fell below 0 at 126-134 K), with the x slopes it takes through Tm and from;
-// and, a light component's, the C (FadeCorrection) that leaves its Cp F times the difference.
+// - 20 u^3), from = sum u_j from_j the liquid's own (hydrogen's early start widens the fade as its
+// small Tc narrows it: hydrogen/methane's liquid at 300 bar, x_H2 0.3, Tm 143 K, lost methane's anchor
+// over 100-143 K and its Cp fell below 0 at 126-134 K), a light component's from_j as it lends it to
+// the others (LentFadeFrom), and a light one's own start its alone; with the x slopes it takes through
+// Tm and from; and, a light component's, the C (FadeCorrection) that leaves its Cp F times the difference.
 void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Excessive of, Part which = Part::Whole) {
     const bool whole = which == Part::Whole;
     const size_t n = cs.size();
@@ -1226,6 +1237,9 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
         if (heavy) return HeavyAnchorFadeFrom(c);
         return late(c) ? AnchorFadeFrom(c) + q * (HeavyAnchorFadeFrom(c) - AnchorFadeFrom(c)) : AnchorFadeFrom(c);
     };
+    // What each lends to the heavier ones' start, and whose start is the liquid's (the rest keep their own).
+    const auto lent = [&](const Component& c) { return heavy ? HeavyAnchorFadeFrom(c) : late(c) ? fadeFrom(c) : LentFadeFrom(c); };
+    const auto shared = [&](const Component& c) { return heavy || !OwnFadeStart(c); };
     for (size_t i = 0; i < n; ++i) {
         const Component& c = *cs[i];
         auto& e = each[i];
@@ -1242,8 +1256,9 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
         } else {
             // The liquid's from, as its own plus the others' differences (exactly its own without them).
             double from = fadeFrom(c);
-            for (size_t j = 0; j < n; ++j)
-                if (const double d = fadeFrom(*cs[j]) - fadeFrom(c); d != 0) from += x[j] * scale * d;
+            if (shared(c))
+                for (size_t j = 0; j < n; ++j)
+                    if (const double d = lent(*cs[j]) - fadeFrom(c); d != 0) from += x[j] * scale * d;
             // The whole difference faded, and the curve term taken back throughout (AnchorAt).
             const Anchor g = whole ? CurveOf(c, T) : Anchor{};
             const double tau = T / tm, r = (tau - from) / (1 - from);
@@ -1281,12 +1296,12 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
         }
         const double u = x[i] * scale;
         for (int k = 0; k < 4; ++k) G[k] += u * e[k];
-        for (int k = 0; k < 3; ++k) M[k] += u * e[4 + k], Q[k] += u * e[7 + k], O[k] += u * e[10 + k];
+        for (int k = 0; k < 3; ++k) M[k] += u * e[4 + k], Q[k] += shared(c) ? u * e[7 + k] : 0.0, O[k] += u * e[10 + k];
     }
     AddGibbsTerm(of, T, G, v.v, &v.dT);
     double from = 0.0, fromQ = 0.0;   // the liquid's, for the slopes through it, and its slope by q
     for (size_t j = 0; j < n; ++j) {
-        from += x[j] * scale * fadeFrom(*cs[j]);
+        from += x[j] * scale * lent(*cs[j]);
         if (late(*cs[j])) fromQ += x[j] * scale * (HeavyAnchorFadeFrom(*cs[j]) - AnchorFadeFrom(*cs[j]));
     }
     for (size_t k = 0; k < v.dx.size() && k < n; ++k) {
@@ -1294,7 +1309,7 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
         // through q, dq/dx_k = q'(o) ((late_k) - o) / total, and through from, dfrom/dx_k = (from_k -
         // from) / total + fromQ dq/dx_k.
         const double dq = qo * ((late(*cs[k]) ? 1.0 : 0.0) - o) * scale;
-        const double dtm = (cs[k]->tc - tm) * scale, dfrom = (fadeFrom(*cs[k]) - from) * scale + fromQ * dq;
+        const double dtm = (cs[k]->tc - tm) * scale, dfrom = (lent(*cs[k]) - from) * scale + fromQ * dq;
         double g[3];
         for (int m = 0; m < 3; ++m) g[m] = (each[k][m] - G[m]) * scale + M[m] * dtm + Q[m] * dfrom + O[m] * dq;
         AddGibbsTerm(of, T, g, v.dx[k], nullptr);
