@@ -1659,6 +1659,31 @@ TEST(Physics, CompressedHeavyLiquidsContinuousAsATraceAppears) {
         }
 }
 
+// A three-component liquid whose Tm crosses its middle component's Tc as x moves: there that one's
+// anchor goes from its fade by Tm to its fade by its own Tc, which met only where the liquid's fade
+// start was its own (methane/ethane/heptane at 100 bar and 240 K leapt by 12.5 kJ/kmol in H).
+TEST(Physics, LiquidsContinuousWhereTheirTmCrossesAComponentsTc) {
+    struct Case {
+        const char *light, *middle, *heavy;
+    };
+    for (const Case& k : {Case{"METHANE", "ETHANE", "N-HEPTANE"}, Case{"HYDROGEN", "PROPANE", "BENZENE"}}) {
+        const Components cs{&Find(k.light), &Find(k.middle), &Find(k.heavy)};
+        const double l = cs[0]->tc, m = cs[1]->tc, h = cs[2]->tc;
+        const double xh = (m - 0.3 * l - 0.7 * m) / (h - m);   // Tm = the middle one's Tc, 30% light
+        for (double tr : {0.75, 0.85, 0.95}) {
+            const double T = tr * m, P = 100.0 * jqp::kBar;
+            double H[2], S[2];
+            for (int side = 0; side < 2; ++side) {
+                const double x = xh + (side ? 1e-8 : -1e-8);
+                const jqp::Fractions f{0.3, 0.7 - x, x};
+                H[side] = jqp::Enthalpy(cs, f, Phase::Liquid, T, P).v, S[side] = jqp::Entropy(cs, f, Phase::Liquid, T, P).v;
+            }
+            EXPECT_NEAR(H[1], H[0], 50.0) << k.light << "/" << k.middle << "/" << k.heavy << " at " << tr << " of its Tc";
+            EXPECT_NEAR(S[1], S[0], 0.5) << k.light << "/" << k.middle << "/" << k.heavy << " at " << tr << " of its Tc";
+        }
+    }
+}
+
 // Propane between a methane-rich vapour and its liquid at 100 F. The charts are drawn for a
 // convergence pressure of 5000 psia; a methane-propane binary's K-values meet at 1 near its own
 // critical pressure, far lower at 100 F, so as the pressure rises its propane K-value climbs above

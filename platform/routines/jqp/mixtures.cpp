@@ -597,6 +597,11 @@ double HeavyAnchorFadeFrom(const Component& c) { return std::string_view(c.name)
 // Over the last kHeavyFadeOther of a joined liquid's heavy fraction its heavy components' fade starts go
 // over to a heavy liquid's (AddAnchor), as kShareOther does the light liquid's share at the other end.
 constexpr double kHeavyFadeOther = 0.1;
+// Over the last kOwnStartBand of a component's Tc a liquid's Tm nears, its fade's start goes over from
+// the liquid's to its own (AddAnchor), as there its fade by Tm meets its fade by its own Tc: with the
+// liquid's start to the end, methane/ethane/heptane's liquid at 100 bar and 240 K leapt by 12.5 kJ/kmol
+// in H where Tm crossed ethane's Tc.
+constexpr double kOwnStartBand = 0.05;
 // The cubic liquid's vapour-curve term R T t(T) in G (LiquidCurveTerm) and its first three T slopes.
 Anchor CurveOf(const Component& c, double T) {
     const LnPhiSat3 t = LiquidCurveTerm(c, T);
@@ -1222,7 +1227,8 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
     // Each component's a_i and its T slopes g[0..3], the slopes of g[0..2] by Tm in [4..6], by the
     // liquid's `from` in [7..9], and by q (below) in [10..12].
     thread_local std::vector<std::array<double, 13>> each;
-    each.assign(n, {});
+    thread_local std::vector<double> ownShare;   // how much of its from is its own start's
+    each.assign(n, {}), ownShare.assign(n, 1.0);
     double G[4] = {0, 0, 0, 0}, M[3] = {0, 0, 0}, Q[3] = {0, 0, 0}, O[3] = {0, 0, 0};
     // A joined liquid's heavy components (from kCubicLiquidTc) go over to a heavy liquid's later fade
     // by q, rising over the last kHeavyFadeOther of its heavy fraction o: the heavy liquid is its limit.
@@ -1254,11 +1260,16 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
                 for (int k = 0; k < 3; ++k) e[10 + k] = d[k];
             }
         } else {
-            // The liquid's from, as its own plus the others' differences (exactly its own without them).
+            // The liquid's from, as its own plus the others' differences (exactly its own without them),
+            // going over to its own as Tm nears its Tc (ownFrom), where its fade by its own Tc takes over.
             double from = fadeFrom(c);
             if (shared(c))
                 for (size_t j = 0; j < n; ++j)
                     if (const double d = lent(*cs[j]) - fadeFrom(c); d != 0) from += x[j] * scale * d;
+            const SmoothStep own = SmoothStepAt(shared(c) ? (tm / c.tc - (1 - kOwnStartBand)) / kOwnStartBand : 1.0);
+            const double apart = fadeFrom(c) - from;
+            from += own.v * apart;
+            ownShare[i] = own.v;
             // The whole difference faded, and the curve term taken back throughout (AnchorAt).
             const Anchor g = whole ? CurveOf(c, T) : Anchor{};
             const double tau = T / tm, r = (tau - from) / (1 - from);
@@ -1292,11 +1303,15 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
                     e[0] += c2.v, e[1] += c2.d1, e[2] += c2.d2, e[3] += c2.d3;
                     for (int m = 0; m < 3; ++m) e[4 + m] += c2.m[m], e[7 + m] += c2.f[m];
                 }
+                // Its own start's share: by Tm, and (a late one's own start) by q.
+                const double ownTm = own.d1 / (kOwnStartBand * c.tc) * apart,
+                             ownQ = late(c) ? own.v * (HeavyAnchorFadeFrom(c) - AnchorFadeFrom(c)) : 0.0;
+                for (int m = 0; m < 3; ++m) e[4 + m] += ownTm * e[7 + m], e[10 + m] += ownQ * e[7 + m];
             }
         }
         const double u = x[i] * scale;
         for (int k = 0; k < 4; ++k) G[k] += u * e[k];
-        for (int k = 0; k < 3; ++k) M[k] += u * e[4 + k], Q[k] += shared(c) ? u * e[7 + k] : 0.0, O[k] += u * e[10 + k];
+        for (int k = 0; k < 3; ++k) M[k] += u * e[4 + k], Q[k] += u * (1 - ownShare[i]) * e[7 + k], O[k] += u * e[10 + k];
     }
     AddGibbsTerm(of, T, G, v.v, &v.dT);
     double from = 0.0, fromQ = 0.0;   // the liquid's, for the slopes through it, and its slope by q
